@@ -1,0 +1,127 @@
+// Glushkov_Automaton.h: the position automaton of a parsed expression.
+//
+// Glushkov's construction: one state per position (symbol occurrence) of the expression plus the
+// initial state 0. State p has one edge per element of Follow(p), state 0 one per element of
+// First(root); every edge carries the symbol of the state it leads to, so no edge leads to state
+// 0. The final states are the positions of Last(root), and state 0 when the root is nullable.
+// The automaton is built from what a RegExp_Checker holds after ParseAndComputeSets: the tree with
+// its positions and the First, Last and Follow sets. Unions of sets keep duplicates, so a
+// position listed twice in a Follow set gives two edges to the same state: in (a*)* state 1 has
+// two edges to itself.
+//
+// The subset construction (Subset_DFA) reads the states, edges and alphabet; the counter-example
+// queries (Counter_Example.cpp) walk the automaton directly.
+//
+// Ownership: every state and edge is a separate zero-filled heap record owned by the automaton
+// (a state by its slot, an edge by its state); ClearGlushkov and the destructor free them. The
+// checker passed to a build is not owned and is not read after the build.
+#ifndef ZELKORA_AUTOMATA_GLUSHKOV_AUTOMATON_H
+#define ZELKORA_AUTOMATA_GLUSHKOV_AUTOMATON_H
+
+class RegExp_Checker;
+struct Tree_Node;
+
+// One record type in three roles: a state, an edge (Glushkov_Edge) and a member of a subset
+// automaton's node (NFA_State_Ref).
+struct Glushkov_State {
+  char cSymbol;          // symbol of the state's position, '*' for state 0; in an edge, the
+                         // symbol of the target
+  int nNodeNum;          // node number of the position's leaf (state 0: of the subtree it was
+                         // built for); in an edge, that of the target
+  int nState;            // state number = position number, 0 for the initial state; in an edge,
+                         // the target's
+  int nEdges;            // number of edges appended (counted, read by nothing); 0 in an edge
+  unsigned char bFinal;  // 1 when the state is final; 0 in an edge
+  Glushkov_State* pEdges;  // head of the edge list, in the order the edges were appended
+  Glushkov_State* pNext;   // next record of a list (edges of one state, members of a set);
+                           // null in a state
+};
+typedef Glushkov_State Glushkov_Edge;
+typedef Glushkov_State NFA_State_Ref;
+
+class Glushkov_Automaton {
+ public:
+  Glushkov_State* m_pInitial;  // state 0 once a build has ended; null while a build runs
+  int m_nStates;               // number of state slots: the checker's m_nPositions + 1
+  Glushkov_State** m_pStates;  // m_nStates slots by state number; slot 0 the initial state
+  char* m_pAlphabet;           // the distinct symbols of the states in ascending state order
+                               // ('*' first), m_nStates chars, zero-filled, not terminated when
+                               // full; the subset automaton shares this array
+  int m_nAlphabet;             // number of symbols in m_pAlphabet
+  unsigned char* m_pInSubtree; // positions of the subtree under test; only in IsSubexprDeterm
+  int* m_pPathLen;             // path-length memo by state; only during WitnessWord
+  RegExp_Checker* m_pChecker;  // checker of the last build (not owned)
+
+  // m_nStates 0, the arrays null.
+  Glushkov_Automaton();
+  // ClearGlushkov, then frees m_pInSubtree.
+  ~Glushkov_Automaton();
+  Glushkov_Automaton(const Glushkov_Automaton&) = delete;
+  Glushkov_Automaton& operator=(const Glushkov_Automaton&) = delete;
+
+  // ---- Building (Glushkov_Automaton.cpp) ----
+
+  // Builds the automaton from a checker after ParseAndComputeSets. Call on a new or cleared
+  // automaton. Returns IsGlushkovDeterm (the system does not use that answer).
+  bool BuildGlushkov(RegExp_Checker* checker);
+  // False when some state has two edges with the same symbol.
+  bool IsGlushkovDeterm();
+  // Frees every state with its edges, the alphabet and the state array; both pointers become
+  // null; m_nStates and m_nAlphabet keep their values. Does nothing when nothing is built.
+  void ClearGlushkov();
+  // The four steps of a build: the states of the positions under node (post-order) with their
+  // Follow edges; state 0 with its First(root) edges; final flags; the alphabet.
+  void BuildPositionStates(Tree_Node* node);
+  void BuildInitialState();
+  void MarkFinalStates();
+  void CollectAlphabet();
+
+  // Operations without caller in the program.
+  // Determinism of one subtree on the automaton restricted to the subtree's positions: false as
+  // soon as a state gets two edges with one symbol. The states built stay until ClearGlushkov.
+  bool IsSubexprDeterm(RegExp_Checker* checker, Tree_Node* subtree);
+  void MarkRestrictPositions(Tree_Node* node);
+  bool BuildPositionStatesInSubtree(Tree_Node* node);
+  bool BuildInitialStateInSubtree(Tree_Node* subtree);
+  // State 0 with the edges of the given node's First set (no restriction, no test).
+  void BuildInitialStateOfNode(Tree_Node* node);
+  // Final flags from the given node's Last set; state 0 final when the root is nullable.
+  void MarkFinalsOfNode(Tree_Node* node);
+  // The walk of IsGlushkovDeterm: at the first conflict stores the target of the second edge
+  // through pTarget and returns the state holding both edges; else stores and returns -1.
+  int FindNondetState(int* pTarget);
+  // Simulates the automaton on a zero-terminated word.
+  bool AcceptsWord(const char* word);
+  // Prints states, edges and final states on standard output.
+  void PrintGlushkovDebug();
+
+  // ---- Counter-example queries (Counter_Example.cpp) ----
+
+  // The first state, in ascending order, with an edge to p and an edge to q; -1 when none
+  // (always -1 when p equals q).
+  int CommonPredecessor(int p, int q);
+  // True when state p has an edge to q; false when there is no state array or p is out of range.
+  bool HasEdgeTo(int p, int q);
+  // Depth-first search for a path from s to goal (-1: to any final state) filling m_pPathLen;
+  // returns its length in edges, or -1 / -2 when there is none. Needs m_pPathLen allocated
+  // (m_nStates entries, all -1). The first edge that leads to the goal decides, so the path is
+  // not the shortest in general. Recursive: deep chains need the deep stack of EnsureDeepStack.
+  int PathLength(int s, int goal);
+  // The symbols along the path of length n that m_pPathLen records from s (s's own symbol first
+  // unless s is state 0). Returns a malloc'ed text the caller frees, or null.
+  char* PathWord(int s, int n);
+  // The counter-example word for the edge p->q: a path from state 0 to p, then q and a path from
+  // q to a final state. With joined 0 the two halves are separated by '|'. Returns a malloc'ed
+  // text the caller frees; null when there is no state array or p has no edge to q.
+  char* WitnessWord(int p, int q, int joined);
+
+  // Internal: the recursive search of PathLength, with the bookkeeping that lets it mark states
+  // from which the goal cannot be reached at all (so that they are not searched again).
+  int PathSearch(int s, int goal, int nDepth, int* pLow);
+  int* m_pSearchDepth;       // depth of each state on the search path, or of its last visit
+  unsigned char* m_pNoPath;  // 1 for a state from which the goal is unreachable (this search)
+  int* m_pFailStack;         // states whose search failed, awaiting a verdict
+  int m_nFailTop;            // top of m_pFailStack, -1 when empty
+};
+
+#endif
