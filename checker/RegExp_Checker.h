@@ -151,6 +151,12 @@ class RegExp_Checker {
   int m_nUnionStamp;           // current stamp of UnionSets
   RegExp_Checker* m_pSubChecker;  // a second checker created on demand
 
+  // Bookkeeping of this implementation (not read by other parts of the program).
+  int m_nSetSlots;             // slots of the set arrays allocated by the last parse entry
+  int* m_pPosStamp;            // generation stamps by position number (m_nPosStampSize entries)
+  int m_nPosStampSize;
+  int m_nPosStamp;             // current stamp of m_pPosStamp
+
   // ---- Construction, pools and handing back (Checker_Pools.cpp) ----
 
   // Builds the three pools, allocates the Diag_Record (all -1) and sets the defaults.
@@ -199,6 +205,9 @@ class RegExp_Checker {
   // Deletes the second checker when there is one.
   void DeleteSubChecker();
 
+  // The number of set-array slots FreeAllSets walks: m_nNodes + 2, at most m_nSetSlots.
+  int SetSlotsInUse() const;
+
   // Prints "freesetNum :%d  \n" with the number of records on the Node_Info free list and
   // returns that number.
   int CountFreeInfosDebug();
@@ -243,25 +252,34 @@ class RegExp_Checker {
   void ZeroNullableCounterMin(Tree_Node* node);
 
   // Text rewrites without caller in the program.
-  // Copies in to out replacing x? by (~+x) and x! by xx*; writes no terminating zero. Uses
-  // m_pOpStack as scratch space (at least strlen(in) + 1 bytes must be allocated there).
+  // Copies in to out replacing x? by (~+x) and x! by xx*, where x is the character or the
+  // parenthesised group before the operator; writes no terminating zero. out must hold the
+  // rewritten text.
   void ExpandOptPlusText(const char* in, char* out);
   // The number of symbols plus '#', '~', '*', '+', '@', '!', '?' characters, minus one.
   int CountTokens(const char* text);
   // Prints the tree in infix form on standard output.
   void PrintTreeDebug(Tree_Node* node);
 
-  // Parse pipeline internals: the length test, buffers and failure clean-up.
-  // Steps 1-5 of every parse: returns L (2 x length + 1) or 0 after printing the failure line.
+  // Parse pipeline internals, shared by every parse entry (an entry runs BeginParse, its own
+  // tables, BuildAndCheckTree, its own steps, then FreeParseBuffers).
+  // Resets the tree fields, applies the length limit, releases the letter arrays of an earlier
+  // parse, allocates the parse-time buffers and converts text to postfix. Returns the buffer
+  // length L = 2 x length + 1, or 0 after printing the failure line (buffers released).
   int BeginParse(const char* text);
-  // Releases the parse-time buffers.
+  // Allocates the colour array (L entries, all -1) and/or the letter counts (m_nLetters + 1,
+  // cleared), releasing earlier ones.
+  void AllocParseTables(int nLen, int bPosColor, int bLetterCount);
+  // Builds the tree from m_pszPostfix and checks it, then allocates the stamp arrays. On failure
+  // prints "Error Expression!\n" (bad build) or the "where" line (no valid tree; with the text in
+  // parentheses when whereText is not null), hands back every node built, releases the buffers
+  // and returns false.
+  bool BuildAndCheckTree(const char* whereText);
+  // Releases the parse-time buffers (postfix, stacks, letter characters).
   void FreeParseBuffers();
-  // Hands back every node built by a failed build (on the node stack and taken but not yet
-  // pushed), so that m_nNodes returns to its value before the parse.
+  // Hands back the nodes left on the node stack by a failed build.
   void DiscardPartialTree();
-  // Builds the tree and checks it (steps 7-9); false after printing the failure line.
-  bool BuildAndCheckTree(const char* whereLine);
-  // Allocates the two stamp arrays and zeroes their counters.
+  // Allocates the two stamp arrays (m_nLetters + 1 entries, cleared) and zeroes their counters.
   void AllocStampArrays();
   // Releases the old set array and returns a cleared one of m_nNodes + 2 slots.
   Pos_Set* NewSetArray(Pos_Set* old);
@@ -299,18 +317,130 @@ class RegExp_Checker {
   void MarkIterNodes(Tree_Node* node);
 
   // Set helpers.
-  // A fresh sentinel over a chain returned by UnionSets (which may be null).
+  // A fresh sentinel over a chain returned by UnionSets (which may be null): a set owned by the
+  // pool.
   Pos_Set MakeSet(Node_Info* chain);
+  // The same, but null for a null chain.
+  Pos_Set MakeSetOrNull(Node_Info* chain);
   // A fresh set holding one element for a symbol leaf.
   Pos_Set LeafSet(Tree_Node* leaf);
-  // A fresh chain of copies of one set's elements (null set: null).
+  // A fresh chain of copies of one set's elements (empty or null set: null).
   Node_Info* CopyChain(Pos_Set set);
+  // Hands a bare chain returned by UnionSets back to the pool in one splice; null does nothing.
+  void FreeChain(Node_Info* chain);
+  // The set in a node's slot of a per-node array; null when the array or slot is missing.
+  Pos_Set GetSlot(Pos_Set* slots, Tree_Node* node) const;
+  // Stores a set in a node's slot; without such a slot the set goes back to the pool.
+  void SetSlot(Pos_Set* slots, Tree_Node* node, Pos_Set set);
+  // UnionSets for the FollowLast of an iteration: b gives no position already copied.
+  Node_Info* UnionIterSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters);
+  // Follow[node] := Follow[node] ++ chain (an empty set is created first when missing).
+  void AppendToFollow(int nNodeNum, Node_Info* chain);
+  // Raises a generation counter (restarting the table when it would overflow); returns it.
+  int NextStamp(int* pStamps, int nEntries, int* pCounter);
 
   // ---- Determinism test with counters ----
+  // (Determ_Counting.cpp)
+
+  // Decides whether the subtree is deterministic, counters taken into account: one post-order
+  // walk that builds First and FollowLast sets bottom-up (moving the children's chains up rather
+  // than copying them) and compares them at every union and concatenation. bInIteration is 1 when
+  // the node lies inside an iteration, dFactor the factor of its context (1.0 at the root), and
+  // *pFlexOut receives the subtree's flex value. At the first clash it returns false at once and
+  // leaves the conflict node (m_pConflictNode outside an iteration, m_pIterConflictNode inside),
+  // m_nConflictPos1 and, with nExplain 1, what BuildReason writes (bListElements is passed on).
+  // An unbounded counter and '!' (as [1,]) iterate like a star; a counter with upper bound 0
+  // stops the walk with true. Needs the First and FollowLast arrays and m_pLetterCount of a parse
+  // entry. A null node gives true.
+  bool CheckDetermCounting(Tree_Node* pNode, unsigned char bInIteration, double dFactor,
+                           double* pFlexOut, int nExplain, unsigned char bListElements);
 
   // ---- Conflict explanation, display marks and printing ----
+  // (Print_Expr.cpp, Conflict_Explain.cpp, Conflict_Parts.cpp)
+  // Every text returned here is malloc'ed and freed by the caller; null is "no text".
+
+  // Prints the subtree as an infix expression ("(a+b)c", "(ab)*", "a[2,-1]", "(ab)!"). Null for
+  // a null node or a node kind it cannot print.
+  char* ExprToString(Tree_Node* pNode);
+
+  // Writes the explanation of a conflict of kinds (nKind1, nKind2) found at pNode into a fresh
+  // m_pszReason (300000 bytes, cut at the bound), fills m_pDiag and colours the positions of the
+  // compared sets in m_pPosColor. bListElements 1 lists the sets' elements, 0 repeats the operand
+  // texts. Does nothing while m_bExplain is 0.
+  void BuildReason(Tree_Node* pNode, int nKind1, int nKind2, unsigned char bListElements);
+  // Appends "Set Elem : " and " %c(%d) " per element to the zero-terminated text in pszBuf, never
+  // writing past nBufSize bytes. Removes repeated positions from the set first (the set in its
+  // slot changes). A missing set replaces the text by "Set Elem is empty! ".
+  void AppendSetText(int nBufSize, char* pszBuf, Pos_Set pSet);
+  // Writes nColorCode into m_pPosColor at every position of the set.
+  void MarkSetColor(int nColorCode, Pos_Set pSet);
+
+  // 1 when the subtree holds the position.
+  unsigned char SubtreeHasPosition(Tree_Node* pNode, int nPosition);
+  // The part of the conflict node's left operand that holds nPosition.
+  char* LeftConflictText(Tree_Node* pNode, int nPosition);
+  // The conflict node's right operand.
+  char* RightOperandText(Tree_Node* pNode);
+  // The left piece, the conflict node's operator and its right operand; null unless the node is
+  // '+' or '@'.
+  char* ConflictPartText(Tree_Node* pNode, int nPosition);
+  // Display marks: 3 the conflict node, 2 its right operand, 1 the involved part of its left
+  // operand. Marks are only ever set.
+  void MarkConflictNodes(Tree_Node* pNode, int nPosition);
+  // Sets nMark of the node and of every node below it.
+  void MarkSubtree(Tree_Node* pNode, int nMarkValue);
+
+  // Printing and dumps without caller in the program.
+  // Position of the leftmost symbol leaf of the subtree, -1 when there is none.
+  int FirstPosition(Tree_Node* pNode);
+  // Clears the buffer and writes the set as "a(1) , b(2) " (bounded by nBufSize).
+  void SetToText(int nBufSize, char* pszBuf, Pos_Set pSet);
+  // Post-order dump of the First, Last and Follow sets of every node to standard output.
+  void DumpSetsDebug(Tree_Node* pNode);
+  void DumpTreeSetsDebug();
+  // In-order symbols and operators of the tree, without parentheses, to standard output.
+  void PrintInorderDebug();
+  void PrintInorderNode(Tree_Node* pNode);
+  // " the %dth Set: %d\n" for each of the first nCount ints of the array.
+  void PrintIntArrayDebug(int nCount, int* pArray);
 
   // ---- Counter-free printing and tree rewriting ----
+  // (Plain_Text.cpp, Simplify_Tree.cpp, Tree_Rewrite.cpp)
+
+  // Prints the subtree as an expression text without '?', '!' and counters, for the automata:
+  // only symbols, '~', '#', '+', juxtaposition, postfix '*' and parentheses. e? is "(e+~)",
+  // e! is "(e)(e)*", e[m,n] m copies "(e)" then n - m copies "(e+~)" (unbounded: "(e)*"); an
+  // upper bound 0 gives "~" (lower bound 0) or "#". Returns a malloc'ed text the caller frees,
+  // or null (no text) for a null node, a node kind it cannot print, or a text so long that the
+  // parser would refuse it (2 x length + 1 >= kMaxExpressionBuffer); the length is computed
+  // before anything is written. Reads nothing of the checker but the tree.
+  char* ExpandToPlainText(Tree_Node* node);
+  // Tidies a parsed tree in place, post-order: drops "~" and "#" operands that add nothing and
+  // collapses nested unary operators. A node never moves (a child replacing it is copied into
+  // it), so parents and m_pRoot stay valid; removed nodes go back to the pool and m_nNodes
+  // falls by one per node. Position sets and node numbers are not updated. Null does nothing.
+  void SimplifyTree(Tree_Node* node);
+  // Copies src's record (all fields but nMark and bNullable) and operands into dst.
+  void CopyNodeFull(Tree_Node* dst, Tree_Node* src);
+
+  // Tree rewrites without caller in the program.
+  // Top-down, in place: e? becomes e+~ and e! becomes e@(copy of e)*, with new nodes numbered
+  // from m_nNextNodeNum.
+  void ExpandOptPlusTree(Tree_Node* node);
+  // Deep copy (pre-order) with new node numbers and, for symbols, new positions; bounds and
+  // flags are not copied. Null gives null. The copy belongs to the checker's pools.
+  Tree_Node* CopySubtree(Tree_Node* node);
+  // Post-order: numbers the nodes from m_nRenumberNext.
+  void RenumberNodes(Tree_Node* node);
+
+  // Helpers of the counter-free printer.
+  static constexpr std::size_t kPlainTextTooLong = ~static_cast<std::size_t>(0);
+  // Length of the counter-free text of the subtree, or kPlainTextTooLong when it cannot be
+  // printed or reaches the parser's limit.
+  std::size_t PlainTextLength(Tree_Node* node);
+  // Writes the counter-free text of the subtree at out (its length known from PlainTextLength)
+  // and returns the end of what it wrote.
+  char* WritePlainText(Tree_Node* node, char* out);
 };
 
 #endif

@@ -1,0 +1,367 @@
+// Checker_Pools.cpp: construction and destruction of the checker, its three record pools, and
+// every operation that hands records back to the pools or arrays back to the heap.
+//
+// A pool is a free list of records carved out of heap blocks. The initial block is chained whole
+// into the free list in address order; when the list runs dry, a refill block of kPoolRefill
+// records hands out its first record at once and chains the rest. Every block is recorded in the
+// pool's block list (a refill block right after the head) so that the destructor can release it;
+// no record returns to the heap before then.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "checker/RegExp_Checker.h"
+
+void* CheckedMalloc(std::size_t nBytes) {
+  void* p = std::malloc(nBytes ? nBytes : 1);
+  if (!p) {
+    std::fprintf(stderr, "Zelkora: out of memory (asked for %zu bytes)\n", nBytes);
+    std::abort();
+  }
+  return p;
+}
+
+void* CheckedCalloc(std::size_t nCount, std::size_t nSize) {
+  if (nCount == 0 || nSize == 0) nCount = nSize = 1;
+  void* p = std::calloc(nCount, nSize);
+  if (!p) {
+    std::fprintf(stderr, "Zelkora: out of memory (asked for %zu x %zu bytes)\n", nCount, nSize);
+    std::abort();
+  }
+  return p;
+}
+
+namespace {
+
+// Records a block: as the head of an empty list, else directly after the head.
+void RecordBlock(Pool_Block** ppList, void* pBlock) {
+  Pool_Block* rec = static_cast<Pool_Block*>(CheckedMalloc(sizeof(Pool_Block)));
+  rec->pBlock = pBlock;
+  if (!*ppList) {
+    rec->pNext = nullptr;
+    *ppList = rec;
+  } else {
+    rec->pNext = (*ppList)->pNext;
+    (*ppList)->pNext = rec;
+  }
+}
+
+void ReleaseBlocks(Pool_Block** ppList) {
+  Pool_Block* rec = *ppList;
+  while (rec) {
+    Pool_Block* next = rec->pNext;
+    std::free(rec->pBlock);
+    std::free(rec);
+    rec = next;
+  }
+  *ppList = nullptr;
+}
+
+}  // namespace
+
+RegExp_Checker::RegExp_Checker() {
+  m_pFirst = nullptr;
+  m_pLast = nullptr;
+  m_pFollow = nullptr;
+  m_pLetterPosMatrix = nullptr;
+  m_pFollowLast = nullptr;
+  m_pRoot = nullptr;
+  m_nPositions = 0;
+  m_pTransTable = nullptr;
+  m_nLetters = 0;
+  m_pLetterCount = nullptr;
+  m_pCommonStamp = nullptr;
+  m_nCommonStamp = 0;
+  m_pVerified = nullptr;
+  m_pLetterChars = nullptr;
+  for (int i = 0; i < 128; ++i) m_nLetterOf[i] = -1;
+  m_pszReason = nullptr;
+  m_bExplain = 0;
+  m_nNodes = 0;
+  m_pPosColor = nullptr;
+  m_pConflictNode = nullptr;
+  m_pIterConflictNode = nullptr;
+  m_nConflictPos1 = 0;
+  m_bHasCounter = 0;
+  m_pszPostfix = nullptr;
+  m_pOpStack = nullptr;
+  m_nOpTop = -1;
+  m_pNodeStack = nullptr;
+  m_nNodeTop = -1;
+  m_nNextNodeNum = 0;
+  m_nRenumberNext = 0;
+  m_pNodeBlocks = nullptr;
+  m_pInfoBlocks = nullptr;
+  m_pCellBlocks = nullptr;
+  for (int i = 0; i < 128; ++i) m_nLetterMark[i] = -1;
+  m_pUnionStamp = nullptr;
+  m_nUnionStamp = 0;
+  m_pSubChecker = nullptr;
+  m_nSetSlots = 0;
+  m_pPosStamp = nullptr;
+  m_nPosStampSize = 0;
+  m_nPosStamp = 0;
+
+  m_pDiag = static_cast<Diag_Record*>(CheckedMalloc(sizeof(Diag_Record)));
+  m_pDiag->nLeftNode = m_pDiag->nRightNode = m_pDiag->nKind1 = m_pDiag->nKind2 = -1;
+
+  // Tree nodes: cleared, chained through pLink.
+  Tree_Node* nodes =
+      static_cast<Tree_Node*>(CheckedCalloc(kInitialTreeNodes, sizeof(Tree_Node)));
+  for (int i = 0; i + 1 < kInitialTreeNodes; ++i) nodes[i].pLink = &nodes[i + 1];
+  m_pFreeNodes = nodes;
+  RecordBlock(&m_pNodeBlocks, nodes);
+
+  // Node records: not cleared (the taking rule clears each one), chained through pNext.
+  Node_Info* infos = static_cast<Node_Info*>(CheckedMalloc(sizeof(Node_Info) * kInitialInfos));
+  for (int i = 0; i + 1 < kInitialInfos; ++i) infos[i].pNext = &infos[i + 1];
+  infos[kInitialInfos - 1].pNext = nullptr;
+  m_pFreeInfo = infos;
+  RecordBlock(&m_pInfoBlocks, infos);
+
+  // Cells: the header first, then the block chained through the link word.
+  m_pCellPool = static_cast<Pool_Cell*>(CheckedCalloc(1, sizeof(Pool_Cell)));
+  Pool_Cell* cells = static_cast<Pool_Cell*>(CheckedMalloc(sizeof(Pool_Cell) * kInitialCells));
+  for (int i = 0; i + 1 < kInitialCells; ++i) cells[i].pLink = &cells[i + 1];
+  cells[kInitialCells - 1].pLink = nullptr;
+  m_pCellPool->pLink = cells;
+  RecordBlock(&m_pCellBlocks, cells);
+}
+
+RegExp_Checker::~RegExp_Checker() {
+  if (m_pFirst) FreeAllSets();
+  FreeTree(m_pRoot);
+  m_pRoot = nullptr;
+  // The Last, Follow and FollowLast arrays may outlive a First array that was released alone.
+  std::free(m_pLast);
+  std::free(m_pFollow);
+  std::free(m_pFollowLast);
+  m_pLast = m_pFollow = m_pFollowLast = nullptr;
+
+  std::free(m_pszPostfix);
+  m_pszPostfix = nullptr;
+  FreeDiagRecord();
+
+  ReleaseBlocks(&m_pInfoBlocks);
+  ReleaseBlocks(&m_pNodeBlocks);
+  ReleaseBlocks(&m_pCellBlocks);
+  m_pFreeInfo = nullptr;
+  m_pFreeNodes = nullptr;
+
+  std::free(m_pCellPool);
+  std::free(m_pPosColor);
+  std::free(m_pszReason);
+  std::free(m_pUnionStamp);
+  m_pUnionStamp = nullptr;
+  std::free(m_pVerified);
+  std::free(m_pTransTable);
+  std::free(m_pOpStack);
+  std::free(m_pNodeStack);
+  std::free(m_pLetterChars);
+  std::free(m_pPosStamp);
+  m_pCellPool = nullptr;
+  m_pPosColor = nullptr;
+  m_pszReason = nullptr;
+  m_pVerified = nullptr;
+  m_pTransTable = nullptr;
+  m_pOpStack = nullptr;
+  m_pNodeStack = nullptr;
+  m_pLetterChars = nullptr;
+  m_pPosStamp = nullptr;
+
+  DeleteSubChecker();
+  FreeLetterArrays();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Taking records
+
+Node_Info* RegExp_Checker::TakeInfo() {
+  Node_Info* rec = m_pFreeInfo;
+  if (!rec) return NewInfoBlock();
+  m_pFreeInfo = rec->pNext;
+  std::memset(rec, 0, sizeof(Node_Info));
+  return rec;
+}
+
+Node_Info* RegExp_Checker::NewInfoBlock() {
+  Node_Info* block = static_cast<Node_Info*>(CheckedMalloc(sizeof(Node_Info) * kPoolRefill));
+  for (int i = 1; i + 1 < kPoolRefill; ++i) block[i].pNext = &block[i + 1];
+  block[kPoolRefill - 1].pNext = nullptr;
+  m_pFreeInfo = &block[1];
+  RecordBlock(&m_pInfoBlocks, block);
+  std::memset(&block[0], 0, sizeof(Node_Info));
+  return &block[0];
+}
+
+Tree_Node* RegExp_Checker::NewTreeNode() {
+  Tree_Node* node = m_pFreeNodes;
+  if (node) {
+    m_pFreeNodes = node->pLink;
+    node->pLeft = node->pRight = node->pLink = nullptr;
+    if (node->pInfo) std::memset(node->pInfo, 0, sizeof(Node_Info));
+    return node;
+  }
+  Tree_Node* block = static_cast<Tree_Node*>(CheckedCalloc(kPoolRefill, sizeof(Tree_Node)));
+  for (int i = 1; i + 1 < kPoolRefill; ++i) block[i].pLink = &block[i + 1];
+  m_pFreeNodes = &block[1];
+  RecordBlock(&m_pNodeBlocks, block);
+  return &block[0];
+}
+
+Pool_Cell* RegExp_Checker::NewCell8() {
+  Pool_Cell* cell = m_pCellPool->pLink;
+  if (cell) {
+    m_pCellPool->pLink = cell->pLink;
+  } else {
+    Pool_Cell* block = static_cast<Pool_Cell*>(CheckedCalloc(kPoolRefill, sizeof(Pool_Cell)));
+    for (int i = 1; i + 1 < kPoolRefill; ++i) block[i].pLink = &block[i + 1];
+    m_pCellPool->pLink = &block[1];
+    RecordBlock(&m_pCellBlocks, block);
+    cell = &block[0];
+  }
+  cell->pPayload = nullptr;
+  cell->pLink = nullptr;
+  return cell;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handing back
+
+// One breadth-first walk strings every node of the tree on one pLink chain from the root to the
+// last node reached; the chain is then spliced in front of the free list. No recursion, so the
+// deepest tree costs no stack.
+void RegExp_Checker::FreeTree(Tree_Node* root) {
+  if (!root) return;
+  Tree_Node* last = root;
+  root->pLink = nullptr;
+  for (Tree_Node* cur = root; cur; cur = cur->pLink) {
+    --m_nNodes;
+    if (cur->pLeft) {
+      last->pLink = cur->pLeft;
+      last = cur->pLeft;
+    }
+    if (cur->pRight) {
+      last->pLink = cur->pRight;
+      last = cur->pRight;
+    }
+    last->pLink = nullptr;
+  }
+  last->pLink = m_pFreeNodes;
+  m_pFreeNodes = root;
+}
+
+void RegExp_Checker::FreeTreeNode(Tree_Node* node) {
+  if (!node) return;
+  node->pLink = m_pFreeNodes;
+  m_pFreeNodes = node;
+}
+
+void RegExp_Checker::FreeSet(Pos_Set set) {
+  if (!set) return;
+  if (set->pNext)
+    set->pTail->pNext = m_pFreeInfo;
+  else
+    set->pNext = m_pFreeInfo;
+  m_pFreeInfo = set;
+}
+
+void RegExp_Checker::FreeInfo(Node_Info* rec) {
+  if (!rec) return;
+  rec->pNext = m_pFreeInfo;
+  m_pFreeInfo = rec;
+}
+
+void RegExp_Checker::FreeArray(void* p) { std::free(p); }
+
+void RegExp_Checker::FreeDiagRecord() {
+  std::free(m_pDiag);
+  m_pDiag = nullptr;
+}
+
+void RegExp_Checker::FreeLetterArrays() {
+  std::free(m_pCommonStamp);
+  m_pCommonStamp = nullptr;
+  m_nCommonStamp = 0;
+  std::free(m_pUnionStamp);
+  m_pUnionStamp = nullptr;
+  m_nUnionStamp = 0;
+  std::free(m_pLetterCount);
+  m_pLetterCount = nullptr;
+  std::free(m_pLetterPosMatrix);
+  m_pLetterPosMatrix = nullptr;
+}
+
+// The slots walked are those of the current tree, never more than the arrays were allocated with.
+int RegExp_Checker::SetSlotsInUse() const {
+  int n = m_nNodes + 2;
+  if (n > m_nSetSlots) n = m_nSetSlots;
+  return n < 0 ? 0 : n;
+}
+
+void RegExp_Checker::FreeAllSets() {
+  if (m_pRoot) {
+    int slots = SetSlotsInUse();
+    for (int i = 0; i < slots; ++i) {
+      if (m_pFirst) {
+        FreeSet(m_pFirst[i]);
+        m_pFirst[i] = nullptr;
+      }
+      if (m_pLast) {
+        FreeSet(m_pLast[i]);
+        m_pLast[i] = nullptr;
+      }
+      if (m_pFollowLast) {
+        FreeSet(m_pFollowLast[i]);
+        m_pFollowLast[i] = nullptr;
+      }
+    }
+  }
+  std::free(m_pFirst);
+  std::free(m_pLast);
+  std::free(m_pFollow);
+  std::free(m_pFollowLast);
+  m_pFirst = m_pLast = m_pFollow = m_pFollowLast = nullptr;
+}
+
+void RegExp_Checker::FreeFirstLastSets() {
+  if (m_pRoot) {
+    int slots = SetSlotsInUse();
+    for (int i = 0; i < slots; ++i) {
+      if (m_pFirst) {
+        FreeSet(m_pFirst[i]);
+        m_pFirst[i] = nullptr;
+      }
+      if (m_pLast) {
+        FreeSet(m_pLast[i]);
+        m_pLast[i] = nullptr;
+      }
+    }
+  }
+  std::free(m_pFirst);
+  std::free(m_pLast);
+  m_pFirst = m_pLast = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Second checker
+
+void RegExp_Checker::EnsureSubChecker() {
+  if (!m_pSubChecker) m_pSubChecker = new RegExp_Checker();
+}
+
+void RegExp_Checker::DeleteSubChecker() {
+  delete m_pSubChecker;
+  m_pSubChecker = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Diagnostics
+
+int RegExp_Checker::CountFreeInfosDebug() {
+  int n = 0;
+  for (Node_Info* rec = m_pFreeInfo; rec; rec = rec->pNext) ++n;
+  std::printf("freesetNum :%d  \n", n);
+  std::fflush(stdout);
+  return n;
+}

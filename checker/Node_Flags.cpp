@@ -1,0 +1,153 @@
+// Node_Flags.cpp: the per-node flags and values that the counter rules need.
+//
+// MarkIterContext writes, top-down, whether a node lies inside an iteration ('*', '!', a counter
+// that may repeat its body, or an unbounded counter). ComputeFlex writes, bottom-up, the flex value
+// of every node, a measure of how far a subexpression can stretch under the counters above it
+// (-1.0 for unbounded), and sets the repeat flag of '*', '!' and counters that may follow
+// themselves; ComputeFollowLast wraps a repeating node's FollowLast around to its First.
+//
+// Unbounded counters e[m,] and '!' (one or more, e[1,]) iterate like '*'. A counter with upper
+// bound 0 denotes at most the empty word and never iterates.
+#include <cmath>
+
+#include "checker/RegExp_Checker.h"
+
+namespace {
+
+inline bool IsUnboundedCounter(const Node_Info* info) {
+  return info->cSymbol == '[' && info->dMax < 0.0;
+}
+
+inline bool IsZeroCounter(const Node_Info* info) {
+  return info->cSymbol == '[' && info->dMax >= 0.0 && info->dMax < 0.01;
+}
+
+}  // namespace
+
+void RegExp_Checker::MarkIterContext(Tree_Node* node, int bInIteration) {
+  if (!node) return;
+  Node_Info* info = node->pInfo;
+  if (!info->bIsOp) {
+    info->bInIter = 0;
+    return;
+  }
+  Tree_Node* L = node->pLeft;
+  Tree_Node* R = node->pRight;
+  switch (info->cSymbol) {
+    case '*':
+    case '!':
+      info->bInIter = 1;
+      MarkIterContext(L, 1);
+      break;
+    case '[':
+      if (IsUnboundedCounter(info) || info->dMax - 1.0 >= 0.1) {
+        info->bInIter = 1;
+        MarkIterContext(L, 1);
+      } else {
+        info->bInIter = static_cast<unsigned char>(bInIteration ? 1 : 0);
+        MarkIterContext(L, bInIteration);
+      }
+      break;
+    case '+':
+    case '?':
+      info->bInIter = static_cast<unsigned char>(bInIteration ? 1 : 0);
+      MarkIterContext(L, bInIteration);
+      MarkIterContext(R, bInIteration);
+      break;
+    case '@':
+      if (!bInIteration) {
+        info->bInIter = 0;
+        MarkIterContext(L, 0);
+        MarkIterContext(R, 0);
+      } else {
+        // Inside an iteration an operand meets itself again only when the other one can vanish.
+        info->bInIter = 1;
+        MarkIterContext(L, R && R->pInfo->bNullable ? 1 : 0);
+        MarkIterContext(R, L && L->pInfo->bNullable ? 1 : 0);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+double RegExp_Checker::ComputeFlex(Tree_Node* node, double dFactor) {
+  if (!node) return 1.0;
+  Node_Info* info = node->pInfo;
+  if (!info->bIsOp) {
+    info->dFlex = 1.0;
+    return 1.0;
+  }
+  Tree_Node* L = node->pLeft;
+  Tree_Node* R = node->pRight;
+  double flex = 1.0;
+  switch (info->cSymbol) {
+    case '?':
+      ComputeFlex(L, dFactor);
+      flex = -1.0;
+      break;
+    case '+': {
+      double nReturnFlexLeft = ComputeFlex(L, dFactor);
+      double nReturnFlexRight = ComputeFlex(R, dFactor);
+      flex = nReturnFlexLeft > nReturnFlexRight ? nReturnFlexLeft : nReturnFlexRight;
+      break;
+    }
+    case '@': {
+      bool bLeftNullable = L && L->pInfo->bNullable;
+      bool bRightNullable = R && R->pInfo->bNullable;
+      double nReturnFlexLeft = ComputeFlex(L, bRightNullable ? dFactor : 1.0);
+      double nReturnFlexRight = ComputeFlex(R, bLeftNullable ? dFactor : 1.0);
+      if (bLeftNullable && bRightNullable)
+        flex = -1.0;
+      else if (bLeftNullable)
+        flex = nReturnFlexRight;
+      else if (bRightNullable)
+        flex = nReturnFlexLeft;
+      else
+        flex = 1.0;
+      break;
+    }
+    case '*':
+    case '!':
+      ComputeFlex(L, -1.0);
+      flex = -1.0;
+      info->bRepeat = 1;
+      break;
+    case '[': {
+      double m = info->dMin;
+      double n = info->dMax;
+      if (IsUnboundedCounter(info)) {
+        ComputeFlex(L, -1.0);
+        flex = -1.0;
+        info->bRepeat = 1;
+        break;
+      }
+      if (IsZeroCounter(info)) {
+        ComputeFlex(L, dFactor * n);
+        flex = 1.0;  // at most the empty word, like '~'
+        break;
+      }
+      ComputeFlex(L, dFactor * n);
+      double fE = L ? L->pInfo->dFlex : 1.0;
+      flex = (m - 0.0 < 0.01 || fE == -1.0) ? -1.0 : fE * n / m;
+      double kn = dFactor * n;
+      double ratio = (kn - 1.0 != 0.0) ? kn / (kn - 1.0) : HUGE_VAL;
+      if (n > m || ratio <= fE || fE == -1.0) info->bRepeat = 1;
+      break;
+    }
+    default:
+      return 1.0;
+  }
+  info->dFlex = flex;
+  return flex;
+}
+
+void RegExp_Checker::MarkIterNodes(Tree_Node* node) {
+  if (!node) return;
+  MarkIterNodes(node->pLeft);
+  MarkIterNodes(node->pRight);
+  Node_Info* info = node->pInfo;
+  bool iterates = info->bIsOp && (info->cSymbol == '*' ||
+                                  (info->cSymbol == '[' && info->dMax - 1.0 > 0.01));
+  info->bInIter = iterates ? 1 : 0;
+}

@@ -1,0 +1,556 @@
+// Parser.cpp: from the text of an expression with counters to its syntax tree.
+//
+// Two passes over the text. InfixToPostfix rewrites the infix text into postfix with an operator
+// stack (shunting-yard), writing every implicit concatenation out as '@' and copying counter texts
+// "[m,n]" unchanged. BuildTreeFromPostfix then builds Tree_Node/Node_Info records with a node
+// stack, numbering nodes in creation order (children before parents, the root last) and symbol
+// occurrences as positions 1..N from left to right, and setting nullable flags and counter bounds.
+// IsValidTree closes the parse with a structural check.
+//
+// The parse entries wrap that pipeline with the length limit (2 x length + 1 below 300000), the
+// buffers it needs, the one-line failure messages on standard output, and the set computations
+// their callers need right after the parse.
+//
+// Sizes: the postfix text holds at most one '@' per input character besides the character itself,
+// so every buffer of 2 x length + 1 entries suffices, and no buffer grows during a parse.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "checker/RegExp_Checker.h"
+
+namespace {
+
+bool IsSymbolChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsOperandChar(char c) { return IsSymbolChar(c) || c == '#' || c == '~'; }
+
+void PrintLine(const char* line) {
+  std::fputs(line, stdout);
+  std::fflush(stdout);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads "[m,n]" starting at p (which points at '['). On success stores the bounds and returns the
+// position of the closing ']'; returns null on a bad counter. The converter guarantees a ']'.
+const char* ReadCounter(const char* p, double* pMin, double* pMax) {
+  ++p;
+  double m = 0.0;
+  while (*p != ',') {
+    if (*p == ']' || !IsDigit(*p)) return nullptr;
+    m = m * 10.0 + (*p - '0');
+    ++p;
+  }
+  ++p;  // past ','
+  double n = 0.0;
+  if (*p == ']') {
+    n = -1.0;
+  } else if (p[0] == '-' && p[1] == '1') {
+    n = -1.0;
+    while (*p != ']') ++p;
+  } else {
+    while (*p != ']') {
+      if (!IsDigit(*p)) return nullptr;
+      n = n * 10.0 + (*p - '0');
+      ++p;
+    }
+  }
+  *pMin = m;
+  *pMax = n;
+  return p;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Parse entries
+
+Tree_Node* RegExp_Checker::ParseAndComputeSets(const char* text) {
+  if (!BeginParse(text)) return nullptr;
+  AllocParseTables(0, 0, 1);
+  bool ok = BuildAndCheckTree(nullptr);
+  m_nRenumberNext = 0;
+  if (!ok) return nullptr;
+
+  m_pFirst = NewSetArray(m_pFirst);
+  m_pLast = NewSetArray(m_pLast);
+  m_pFollow = NewSetArray(m_pFollow);
+  ComputeFlex(m_pRoot, 1.0);
+  MarkIterContext(m_pRoot, 0);
+  ComputeFirstLastFollow(m_pRoot);
+  m_pFollowLast = NewSetArray(m_pFollowLast);
+  ComputeFollowLast(m_pRoot, 0);
+
+  FreeParseBuffers();
+  return m_pRoot;
+}
+
+Tree_Node* RegExp_Checker::ParseExpression(const char* text, int bZeroNullableMin) {
+  int nLen = BeginParse(text);
+  if (!nLen) return nullptr;
+  AllocParseTables(nLen, 1, 1);
+  if (!BuildAndCheckTree(nullptr)) return nullptr;
+
+  if (bZeroNullableMin) ZeroNullableCounterMin(m_pRoot);
+  m_pFirst = NewSetArray(m_pFirst);
+  m_pFollowLast = NewSetArray(m_pFollowLast);
+
+  FreeParseBuffers();
+  return m_pRoot;
+}
+
+Tree_Node* RegExp_Checker::ParseWithFirstFollowLast(const char* text) {
+  int nLen = BeginParse(text);
+  if (!nLen) return nullptr;
+  AllocParseTables(nLen, 1, 1);
+  if (!BuildAndCheckTree(nullptr)) return nullptr;
+
+  std::free(m_pVerified);
+  m_pVerified = static_cast<unsigned char*>(CheckedCalloc(nLen, 1));
+  m_pFirst = NewSetArray(m_pFirst);
+  // No Last or Follow sets on this path; arrays left by an earlier parse are released.
+  std::free(m_pLast);
+  std::free(m_pFollow);
+  m_pLast = nullptr;
+  m_pFollow = nullptr;
+  ComputeFlex(m_pRoot, 1.0);
+  MarkIterContext(m_pRoot, 0);
+  ComputeFirst(m_pRoot, 1);
+  m_pFollowLast = NewSetArray(m_pFollowLast);
+  ComputeFollowLast(m_pRoot, 1);
+
+  FreeParseBuffers();
+  return m_pRoot;
+}
+
+void RegExp_Checker::ParseWithFirstLast(const char* text) {
+  m_nNodes = 0;
+  if (!BeginParse(text)) return;
+  if (!BuildAndCheckTree(text ? text : "")) return;
+
+  ZeroNullableCounterMin(m_pRoot);
+  m_pFirst = NewSetArray(m_pFirst);
+  m_pLast = NewSetArray(m_pLast);
+  ComputeFirstLast(m_pRoot);
+  std::free(m_pLetterPosMatrix);
+  m_pLetterPosMatrix = static_cast<unsigned char*>(
+      CheckedCalloc(static_cast<std::size_t>(m_nLetters + 1) * (m_nNodes + 2), 1));
+  std::free(m_pTransTable);
+  m_pTransTable = nullptr;
+
+  FreeParseBuffers();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pipeline internals
+
+int RegExp_Checker::BeginParse(const char* text) {
+  if (!text) text = "";
+  m_pRoot = nullptr;
+  m_nPositions = 0;
+
+  std::size_t nChars = std::strlen(text);
+  if (nChars >= static_cast<std::size_t>(kMaxExpressionBuffer) / 2) {
+    std::printf("warning:the max len of the expressions is %d(%s) !\n", kMaxExpressionBuffer,
+                text);
+    std::fflush(stdout);
+    return 0;
+  }
+  int nLen = static_cast<int>(2 * nChars + 1);
+
+  std::free(m_pCommonStamp);
+  std::free(m_pUnionStamp);
+  std::free(m_pLetterCount);
+  m_pCommonStamp = nullptr;
+  m_pUnionStamp = nullptr;
+  m_pLetterCount = nullptr;
+
+  FreeParseBuffers();
+  m_pszPostfix = static_cast<char*>(CheckedCalloc(nLen, 1));
+  m_pOpStack = static_cast<char*>(CheckedMalloc(nLen));
+  m_pNodeStack = static_cast<Tree_Node**>(CheckedMalloc(sizeof(Tree_Node*) * nLen));
+  m_pLetterChars = static_cast<char*>(CheckedCalloc(nLen, 1));
+  m_nLetters = 0;
+  for (int i = 0; i < 128; ++i) m_nLetterOf[i] = -1;
+  m_nOpTop = -1;
+
+  if (!InfixToPostfix(text, m_pszPostfix)) {
+    PrintLine("Error Expression!\n");
+    FreeParseBuffers();
+    return 0;
+  }
+  return nLen;
+}
+
+void RegExp_Checker::AllocParseTables(int nLen, int bPosColor, int bLetterCount) {
+  if (bPosColor) {
+    std::free(m_pPosColor);
+    m_pPosColor = static_cast<int*>(CheckedMalloc(sizeof(int) * (nLen > 0 ? nLen : 1)));
+    for (int i = 0; i < nLen; ++i) m_pPosColor[i] = -1;
+  }
+  if (bLetterCount) {
+    std::free(m_pLetterCount);
+    m_pLetterCount = static_cast<int*>(CheckedCalloc(m_nLetters + 1, sizeof(int)));
+  }
+}
+
+bool RegExp_Checker::BuildAndCheckTree(const char* whereText) {
+  if (!BuildTreeFromPostfix(m_pszPostfix)) {
+    PrintLine("Error Expression!\n");
+    DiscardPartialTree();
+    FreeParseBuffers();
+    return false;
+  }
+  if (!m_pRoot || !IsValidTree(m_pRoot)) {
+    if (whereText) {
+      std::printf("Error Expression!where(%s)\n", whereText);
+      std::fflush(stdout);
+    } else {
+      PrintLine("Error Expression!where\n");
+    }
+    FreeTree(m_pRoot);
+    m_pRoot = nullptr;
+    FreeParseBuffers();
+    return false;
+  }
+  AllocStampArrays();
+  return true;
+}
+
+void RegExp_Checker::FreeParseBuffers() {
+  std::free(m_pszPostfix);
+  std::free(m_pOpStack);
+  std::free(m_pNodeStack);
+  std::free(m_pLetterChars);
+  m_pszPostfix = nullptr;
+  m_pOpStack = nullptr;
+  m_pNodeStack = nullptr;
+  m_pLetterChars = nullptr;
+  m_nOpTop = -1;
+  m_nNodeTop = -1;
+}
+
+void RegExp_Checker::DiscardPartialTree() {
+  while (m_nNodeTop >= 0) FreeTree(m_pNodeStack[m_nNodeTop--]);
+  m_pRoot = nullptr;
+}
+
+void RegExp_Checker::AllocStampArrays() {
+  std::free(m_pUnionStamp);
+  std::free(m_pCommonStamp);
+  m_pUnionStamp = static_cast<int*>(CheckedCalloc(m_nLetters + 1, sizeof(int)));
+  m_pCommonStamp = static_cast<int*>(CheckedCalloc(m_nLetters + 1, sizeof(int)));
+  m_nUnionStamp = 0;
+  m_nCommonStamp = 0;
+}
+
+Pos_Set* RegExp_Checker::NewSetArray(Pos_Set* old) {
+  std::free(old);
+  m_nSetSlots = m_nNodes + 2;
+  return static_cast<Pos_Set*>(CheckedCalloc(m_nSetSlots, sizeof(Pos_Set)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Infix to postfix
+
+int RegExp_Checker::OpPriority(char c) {
+  switch (c) {
+    case '!':
+    case '*':
+    case '?':
+      return 3;
+    case '@':
+      return 2;
+    case '+':
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// The operator to place is the character at out. Operators of no lower priority are popped to
+// the output first (left associativity); a ')' pops down to its '(' and is consumed with it. A ')'
+// without a '(' empties the stack and is pushed, to be dropped later.
+char* RegExp_Checker::PushOperator(char* out) {
+  char op = *out;
+  for (;;) {
+    if (m_nOpTop < 0 || op == '(') {
+      m_pOpStack[++m_nOpTop] = op;
+      return out;
+    }
+    char top = m_pOpStack[m_nOpTop];
+    if (OpPriority(op) > OpPriority(top)) {
+      m_pOpStack[++m_nOpTop] = op;
+      return out;
+    }
+    --m_nOpTop;
+    if (top == '(') return out;
+    if (top != ')') *out++ = top;
+  }
+}
+
+bool RegExp_Checker::InfixToPostfix(const char* text, char* out) {
+  bool bOperandExpected = true;
+  const char* p = text;
+  while (*p) {
+    char c = *p;
+    if (bOperandExpected && IsOperandChar(c)) {
+      RegisterLetter(c);
+      *out++ = c;
+      bOperandExpected = false;
+      ++p;
+    } else if (!bOperandExpected && (IsOperandChar(c) || c == '(')) {
+      *out = '@';
+      out = PushOperator(out);
+      bOperandExpected = true;  // look at c again
+    } else if (c == '*' || c == '?' || c == '!') {
+      *out++ = c;
+      bOperandExpected = false;
+      ++p;
+    } else if (c == '@' || c == '+' || c == '(') {
+      *out = c;
+      out = PushOperator(out);
+      bOperandExpected = true;
+      ++p;
+    } else if (c == ')') {
+      *out = c;
+      out = PushOperator(out);
+      bOperandExpected = false;
+      ++p;
+    } else if (c == '[') {
+      const char* close = std::strchr(p, ']');
+      if (!close) return false;
+      while (p <= close) *out++ = *p++;
+      bOperandExpected = false;
+    } else {
+      return false;
+    }
+  }
+  while (m_nOpTop >= 0) {
+    char top = m_pOpStack[m_nOpTop--];
+    if (top != '(' && top != ')') *out++ = top;
+  }
+  *out = '\0';
+  return true;
+}
+
+void RegExp_Checker::RegisterLetter(char c) {
+  if (!IsOperandChar(c)) return;
+  int code = static_cast<unsigned char>(c);
+  if (m_nLetterOf[code] >= 0) return;
+  m_nLetterOf[code] = m_nLetters;
+  if (m_pLetterChars) m_pLetterChars[m_nLetters] = c;
+  ++m_nLetters;
+}
+
+int RegExp_Checker::LetterIndex(char c) {
+  if (!IsOperandChar(c)) return -1;
+  return m_nLetterOf[static_cast<unsigned char>(c)];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tree build
+
+bool RegExp_Checker::BuildTreeFromPostfix(const char* postfix) {
+  m_nNodeTop = -1;
+  m_nNextNodeNum = 0;
+  m_bHasCounter = 0;
+  m_pRoot = nullptr;
+
+  // Takes a node with a cleared record and gives it the next node number.
+  auto takeNode = [this](char symbol, unsigned char bIsOp) {
+    Tree_Node* node = NewTreeNode();
+    if (!node->pInfo) node->pInfo = TakeInfo();
+    Node_Info* info = node->pInfo;
+    info->cSymbol = symbol;
+    info->bIsOp = bIsOp;
+    info->nLetter = -1;
+    info->nPos = -1;
+    info->nMark = 0;
+    info->nNodeNum = m_nNextNodeNum++;
+    ++m_nNodes;
+    return node;
+  };
+  // Hands back a node that found too few operands.
+  auto dropNode = [this](Tree_Node* node) {
+    FreeTreeNode(node);
+    --m_nNodes;
+  };
+
+  for (const char* p = postfix; *p; ++p) {
+    char c = *p;
+    if (IsOperandChar(c)) {
+      Tree_Node* node = takeNode(c, 0);
+      Node_Info* info = node->pInfo;
+      info->nLetter = LetterIndex(c);
+      if (IsSymbolChar(c)) info->nPos = ++m_nPositions;
+      info->bNullable = (c == '~') ? 1 : 0;
+      if (m_pLetterCount && info->nLetter >= 0) ++m_pLetterCount[info->nLetter];
+      m_pNodeStack[++m_nNodeTop] = node;
+    } else if (c == '*' || c == '?' || c == '!') {
+      Tree_Node* node = takeNode(c, 1);
+      if (m_nNodeTop < 0) {
+        dropNode(node);
+        return false;
+      }
+      node->pLeft = m_pNodeStack[m_nNodeTop];
+      node->pInfo->bNullable = (c == '!') ? node->pLeft->pInfo->bNullable : 1;
+      m_pNodeStack[m_nNodeTop] = node;
+    } else if (c == '+' || c == '@') {
+      Tree_Node* node = takeNode(c, 1);
+      if (m_nNodeTop < 1) {
+        dropNode(node);
+        return false;
+      }
+      node->pRight = m_pNodeStack[m_nNodeTop--];
+      node->pLeft = m_pNodeStack[m_nNodeTop];
+      unsigned char l = node->pLeft->pInfo->bNullable;
+      unsigned char r = node->pRight->pInfo->bNullable;
+      node->pInfo->bNullable = (c == '+') ? (l || r) : (l && r);
+      m_pNodeStack[m_nNodeTop] = node;
+    } else if (c == '[') {
+      double m = 0.0, n = 0.0;
+      const char* close = ReadCounter(p, &m, &n);
+      if (!close) return false;
+      Tree_Node* node = takeNode('[', 1);
+      if (m_nNodeTop < 0) {
+        dropNode(node);
+        return false;
+      }
+      node->pLeft = m_pNodeStack[m_nNodeTop];
+      node->pInfo->dMin = m;
+      node->pInfo->dMax = n;
+      node->pInfo->bNullable = (m - 0.0 < 0.1) ? 1 : node->pLeft->pInfo->bNullable;
+      m_pNodeStack[m_nNodeTop] = node;
+      m_bHasCounter = 1;
+      p = close;
+    } else {
+      return false;
+    }
+  }
+  if (m_nNodeTop < 0) return true;  // empty text: no tree
+  // Every operand is joined by an operator, so one node is left; more would be a broken text.
+  if (m_nNodeTop > 0) return false;
+  m_pRoot = m_pNodeStack[m_nNodeTop--];
+  return true;
+}
+
+// Recursive along the depth of the tree; the program runs with a stack deep enough for the
+// deepest tree the parser accepts.
+bool RegExp_Checker::IsValidTree(Tree_Node* node) {
+  if (!node) return false;
+  Node_Info* info = node->pInfo;
+  if (!info->bIsOp) return true;
+  switch (info->cSymbol) {
+    case '*':
+    case '?':
+    case '!':
+    case '[':
+      if (node->pRight) return false;
+      return IsValidTree(node->pLeft);
+    case '+':
+    case '@':
+      if (!node->pLeft || !node->pRight) return false;
+      return IsValidTree(node->pLeft) && IsValidTree(node->pRight);
+    default:
+      return IsValidTree(node->pLeft) && (!node->pRight || IsValidTree(node->pRight));
+  }
+}
+
+void RegExp_Checker::ZeroNullableCounterMin(Tree_Node* node) {
+  if (!node) return;
+  ZeroNullableCounterMin(node->pLeft);
+  ZeroNullableCounterMin(node->pRight);
+  Node_Info* info = node->pInfo;
+  if (info->bIsOp && info->cSymbol == '[' && node->pLeft && node->pLeft->pInfo->bNullable)
+    info->dMin = 0.0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text rewrites and diagnostics without caller in the program
+
+void RegExp_Checker::ExpandOptPlusText(const char* in, char* out) {
+  std::size_t nOut = 0;
+  // Start of the operand that ends at out[nOut - 1]: that character, or its whole group.
+  auto operandStart = [&]() -> std::size_t {
+    std::size_t j = nOut - 1;
+    if (out[j] != ')') return j;
+    int depth = 0;
+    for (;;) {
+      if (out[j] == ')') ++depth;
+      if (out[j] == '(') --depth;
+      if (depth == 0 || j == 0) return j;
+      --j;
+    }
+  };
+  for (std::size_t i = 0; in[i]; ++i) {
+    char c = in[i];
+    if (c != '?' && c != '!') {
+      out[nOut++] = c;
+      continue;
+    }
+    if (nOut == 0) return;  // an operator at the very start ends the copy
+    std::size_t start = operandStart();
+    std::string operand(out + start, out + nOut);
+    nOut = start;
+    if (c == '?') {
+      // (~+x), or (~+g) for a group (g)
+      std::string body = operand;
+      if (operand.size() >= 2 && operand.front() == '(' && operand.back() == ')')
+        body = operand.substr(1, operand.size() - 2);
+      std::string repl = "(~+" + body + ")";
+      std::memcpy(out + nOut, repl.data(), repl.size());
+      nOut += repl.size();
+    } else {
+      std::string repl = operand + operand + "*";
+      std::memcpy(out + nOut, repl.data(), repl.size());
+      nOut += repl.size();
+    }
+  }
+}
+
+int RegExp_Checker::CountTokens(const char* text) {
+  int n = 0;
+  for (const char* p = text; *p; ++p) {
+    char c = *p;
+    if (IsSymbolChar(c) || c == '#' || c == '~' || c == '*' || c == '+' || c == '@' ||
+        c == '!' || c == '?')
+      ++n;
+  }
+  return n - 1;
+}
+
+void RegExp_Checker::PrintTreeDebug(Tree_Node* node) {
+  if (!node) return;
+  Node_Info* info = node->pInfo;
+  char c = info->cSymbol;
+  if (info->bIsOp && c == '+') {
+    std::printf("(");
+    PrintTreeDebug(node->pLeft);
+    std::printf("+");
+    PrintTreeDebug(node->pRight);
+    std::printf(")");
+  } else if (info->bIsOp && c == '@') {
+    PrintTreeDebug(node->pLeft);
+    PrintTreeDebug(node->pRight);
+  } else if (info->bIsOp && (c == '*' || c == '?') && node->pLeft) {
+    Node_Info* child = node->pLeft->pInfo;
+    if (!child->bIsOp) {
+      std::printf("%c%c", child->cSymbol, c);
+    } else if (child->cSymbol == '+') {
+      PrintTreeDebug(node->pLeft);
+      std::printf("%c", c);
+    } else {
+      std::printf("(");
+      PrintTreeDebug(node->pLeft);
+      std::printf(")%c", c);
+    }
+  } else {
+    std::printf("%c", c);
+  }
+  std::fflush(stdout);
+}

@@ -1,0 +1,483 @@
+// Position_Sets.cpp: the position sets of a syntax tree and the primitives on set chains.
+//
+// These are the sets of Glushkov's position automaton: First(e), the positions that can match the
+// first symbol of a word of e; Last(e), those that can match the last; Follow(x), the positions
+// that can come right after position x; and FollowLast(e), the positions that can follow a last
+// position of e inside e (the sets behind Brueggemann-Klein and Wood's determinism condition).
+// Each set lives in the checker's per-node arrays at the node's number, as a sentinel record
+// heading a chain of element records taken from the Node_Info pool.
+//
+// Unions copy: S ++ T is a fresh chain holding copies of S's elements, then T's. With the skip flag
+// T contributes only letters seen neither in S nor earlier in T. Letters are stamped with a
+// generation counter, so a union never clears a table.
+//
+// Cost: the walks are post-order recursions over the tree. Sets are stored for every node, so a
+// long concatenation of nullable factors (a*a*a*...) holds quadratically many set records in
+// total; that is inherent in keeping every node's set.
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "checker/RegExp_Checker.h"
+
+namespace {
+
+inline Node_Info* Elements(Pos_Set set) { return set ? set->pNext : nullptr; }
+
+inline bool IsSymbolLeaf(const Node_Info* info) {
+  char c = info->cSymbol;
+  return !info->bIsOp &&
+         ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+}
+
+// A counter "[m,0]": at most the empty word.
+inline bool IsZeroCounter(const Node_Info* info) {
+  return info->cSymbol == '[' && info->dMax >= 0.0 && info->dMax < 0.01;
+}
+
+// Copies the four fields a set element carries.
+inline void CopyElementFields(Node_Info* dst, const Node_Info* src) {
+  dst->nNodeNum = src->nNodeNum;
+  dst->cSymbol = src->cSymbol;
+  dst->nLetter = src->nLetter;
+  dst->nPos = src->nPos;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Stamps
+
+int RegExp_Checker::NextStamp(int* pStamps, int nEntries, int* pCounter) {
+  if (*pCounter == INT_MAX) {
+    if (pStamps) std::memset(pStamps, 0, sizeof(int) * nEntries);
+    *pCounter = 0;
+  }
+  return ++*pCounter;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set helpers
+
+Pos_Set RegExp_Checker::MakeSet(Node_Info* chain) {
+  Pos_Set set = TakeInfo();
+  set->pNext = chain;
+  set->pTail = chain ? chain->pTail : nullptr;
+  return set;
+}
+
+Pos_Set RegExp_Checker::MakeSetOrNull(Node_Info* chain) {
+  return chain ? MakeSet(chain) : nullptr;
+}
+
+Pos_Set RegExp_Checker::LeafSet(Tree_Node* leaf) {
+  Node_Info* element = TakeInfo();
+  CopyElementFields(element, leaf->pInfo);
+  Pos_Set set = TakeInfo();
+  set->pNext = element;
+  set->pTail = element;
+  return set;
+}
+
+Node_Info* RegExp_Checker::CopyChain(Pos_Set set) {
+  return UnionSets(Elements(set), nullptr, 0);
+}
+
+void RegExp_Checker::FreeChain(Node_Info* chain) {
+  if (!chain) return;
+  chain->pTail->pNext = m_pFreeInfo;
+  m_pFreeInfo = chain;
+}
+
+Pos_Set RegExp_Checker::GetSlot(Pos_Set* slots, Tree_Node* node) const {
+  if (!slots || !node) return nullptr;
+  int n = node->pInfo->nNodeNum;
+  return (n >= 0 && n < m_nSetSlots) ? slots[n] : nullptr;
+}
+
+void RegExp_Checker::SetSlot(Pos_Set* slots, Tree_Node* node, Pos_Set set) {
+  int n = node->pInfo->nNodeNum;
+  if (slots && n >= 0 && n < m_nSetSlots)
+    slots[n] = set;
+  else
+    FreeSet(set);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Primitives
+
+Node_Info* RegExp_Checker::UnionSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters) {
+  int stamp = NextStamp(m_pUnionStamp, m_nLetters + 1, &m_nUnionStamp);
+  auto inRange = [this](int letter) {
+    return m_pUnionStamp && letter >= 0 && letter <= m_nLetters;
+  };
+  Node_Info* first = nullptr;
+  Node_Info* last = nullptr;
+  auto append = [&](const Node_Info* src) {
+    Node_Info* copy = TakeInfo();
+    CopyElementFields(copy, src);
+    if (last)
+      last->pNext = copy;
+    else
+      first = copy;
+    last = copy;
+    if (inRange(src->nLetter)) m_pUnionStamp[src->nLetter] = stamp;
+  };
+  for (Node_Info* x = a; x; x = x->pNext) append(x);
+  for (Node_Info* y = b; y; y = y->pNext) {
+    if (bSkipSeenLetters && inRange(y->nLetter) && m_pUnionStamp[y->nLetter] == stamp) continue;
+    append(y);
+  }
+  if (first) first->pTail = last;
+  return first;
+}
+
+// a ++ b where b gives no position already copied: the union of an iteration's FollowLast with
+// its First. The first position of an iteration's body is already in the body's FollowLast
+// whenever that body is itself iterated, so without the check a symbol under k stars would carry
+// k copies of its position and a deep nest of stars would hold quadratically many records.
+Node_Info* RegExp_Checker::UnionIterSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters) {
+  int need = m_nPositions + 1;
+  if (m_nPosStampSize < need) {
+    std::free(m_pPosStamp);
+    m_pPosStamp = static_cast<int*>(CheckedCalloc(need, sizeof(int)));
+    m_nPosStampSize = need;
+    m_nPosStamp = 0;
+  }
+  int posStamp = NextStamp(m_pPosStamp, m_nPosStampSize, &m_nPosStamp);
+  auto posInRange = [this](int pos) { return pos >= 0 && pos < m_nPosStampSize; };
+
+  int stamp = NextStamp(m_pUnionStamp, m_nLetters + 1, &m_nUnionStamp);
+  auto inRange = [this](int letter) {
+    return m_pUnionStamp && letter >= 0 && letter <= m_nLetters;
+  };
+  Node_Info* first = nullptr;
+  Node_Info* last = nullptr;
+  auto append = [&](const Node_Info* src) {
+    Node_Info* copy = TakeInfo();
+    CopyElementFields(copy, src);
+    if (last)
+      last->pNext = copy;
+    else
+      first = copy;
+    last = copy;
+    if (inRange(src->nLetter)) m_pUnionStamp[src->nLetter] = stamp;
+    if (posInRange(src->nPos)) m_pPosStamp[src->nPos] = posStamp;
+  };
+  for (Node_Info* x = a; x; x = x->pNext) append(x);
+  for (Node_Info* y = b; y; y = y->pNext) {
+    if (bSkipSeenLetters && inRange(y->nLetter) && m_pUnionStamp[y->nLetter] == stamp) continue;
+    if (posInRange(y->nPos) && m_pPosStamp[y->nPos] == posStamp) continue;
+    append(y);
+  }
+  if (first) first->pTail = last;
+  return first;
+}
+
+bool RegExp_Checker::HasCommonLetter(Pos_Set a, Pos_Set b) {
+  int stamp = NextStamp(m_pCommonStamp, m_nLetters + 1, &m_nCommonStamp);
+  if (!a || !b) return false;
+  auto inRange = [this](int letter) {
+    return m_pCommonStamp && letter >= 0 && letter <= m_nLetters;
+  };
+  for (Node_Info* x = a->pNext; x; x = x->pNext)
+    if (x->cSymbol != 0 && inRange(x->nLetter)) m_pCommonStamp[x->nLetter] = stamp;
+  Node_Info* y = b->pNext;
+  while (y && !(inRange(y->nLetter) && m_pCommonStamp[y->nLetter] == stamp)) y = y->pNext;
+  if (!y) return false;
+  Node_Info* x = a->pNext;
+  while (x && x->nLetter != y->nLetter) x = x->pNext;
+  if (!x) return false;
+  m_nConflictPos1 = x->nPos < y->nPos ? x->nPos : y->nPos;
+  return true;
+}
+
+void RegExp_Checker::DedupSetByPosition(Pos_Set set) {
+  if (!set || !set->pNext) return;
+  std::vector<unsigned char> seen(static_cast<std::size_t>(m_nPositions) + 1, 0);
+  Node_Info* prev = set;
+  Node_Info* cur = set->pNext;
+  while (cur) {
+    Node_Info* next = cur->pNext;
+    int pos = cur->nPos;
+    bool inRange = pos >= 0 && pos <= m_nPositions;
+    if (inRange && seen[pos]) {
+      prev->pNext = next;
+      FreeInfo(cur);
+    } else {
+      if (inRange) seen[pos] = 1;
+      prev = cur;
+    }
+    cur = next;
+  }
+  set->pTail = prev;
+}
+
+void RegExp_Checker::DedupSetByLetter(Pos_Set set) {
+  if (!set) return;
+  for (int i = 0; i < 128; ++i) m_nLetterMark[i] = -1;
+  if (!set->pNext) return;
+  Node_Info* prev = set;
+  Node_Info* cur = set->pNext;
+  while (cur) {
+    Node_Info* next = cur->pNext;
+    int letter = cur->nLetter;
+    bool inRange = letter >= 0 && letter < 128;
+    if (inRange && m_nLetterMark[letter] == cur->nPos) {
+      prev->pNext = next;
+      FreeInfo(cur);
+    } else {
+      if (inRange) m_nLetterMark[letter] = cur->nPos;
+      prev = cur;
+    }
+    cur = next;
+  }
+  set->pTail = prev;
+}
+
+// ---------------------------------------------------------------------------------------------
+// First, Last and Follow
+
+// Follow[x] := Follow[x] ++ chain. The copies are appended behind the chain the slot already
+// holds: the same elements in the same order as a fresh copy of the whole union, without copying
+// the old part again (a symbol under k stars collects k copies of its first positions).
+void RegExp_Checker::AppendToFollow(int nNodeNum, Node_Info* chain) {
+  if (!m_pFollow || nNodeNum < 0 || nNodeNum >= m_nSetSlots) return;
+  Pos_Set slot = m_pFollow[nNodeNum];
+  if (!slot) slot = m_pFollow[nNodeNum] = TakeInfo();
+  Node_Info* copies = UnionSets(chain, nullptr, 0);
+  if (!copies) return;
+  Node_Info* last = copies->pTail;
+  copies->pTail = nullptr;
+  if (slot->pNext)
+    slot->pTail->pNext = copies;
+  else
+    slot->pNext = copies;
+  slot->pTail = last;
+}
+
+void RegExp_Checker::ComputeFirstLastFollow(Tree_Node* node) {
+  if (!node) return;
+  ComputeFirstLastFollow(node->pLeft);
+  ComputeFirstLastFollow(node->pRight);
+  Node_Info* info = node->pInfo;
+  if (!info->bIsOp) {
+    if (IsSymbolLeaf(info)) {
+      SetSlot(m_pFirst, node, LeafSet(node));
+      SetSlot(m_pLast, node, LeafSet(node));
+    }
+    return;
+  }
+  Tree_Node* L = node->pLeft;
+  Tree_Node* R = node->pRight;
+  switch (info->cSymbol) {
+    case '+':
+      SetSlot(m_pFirst, node,
+              MakeSet(UnionSets(Elements(GetSlot(m_pFirst, L)), Elements(GetSlot(m_pFirst, R)), 0)));
+      SetSlot(m_pLast, node,
+              MakeSet(UnionSets(Elements(GetSlot(m_pLast, L)), Elements(GetSlot(m_pLast, R)), 0)));
+      break;
+    case '@': {
+      Node_Info* firstR = Elements(GetSlot(m_pFirst, R));
+      SetSlot(m_pFirst, node,
+              MakeSet(UnionSets(Elements(GetSlot(m_pFirst, L)),
+                                L->pInfo->bNullable ? firstR : nullptr, 0)));
+      Node_Info* lastL = Elements(GetSlot(m_pLast, L));
+      SetSlot(m_pLast, node,
+              MakeSet(R->pInfo->bNullable ? UnionSets(lastL, Elements(GetSlot(m_pLast, R)), 0)
+                                          : CopyChain(GetSlot(m_pLast, R))));
+      for (Node_Info* x = lastL; x; x = x->pNext) AppendToFollow(x->nNodeNum, firstR);
+      break;
+    }
+    case '*': {
+      Node_Info* firstE = Elements(GetSlot(m_pFirst, L));
+      SetSlot(m_pFirst, node, MakeSet(CopyChain(GetSlot(m_pFirst, L))));
+      SetSlot(m_pLast, node, MakeSet(CopyChain(GetSlot(m_pLast, L))));
+      for (Node_Info* x = Elements(GetSlot(m_pLast, L)); x; x = x->pNext)
+        AppendToFollow(x->nNodeNum, firstE);
+      break;
+    }
+    default:  // '?', '!' and counters are unfolded before these sets are read
+      break;
+  }
+}
+
+void RegExp_Checker::ComputeFirstLastFollowAlt(Tree_Node* node) { ComputeFirstLastFollow(node); }
+
+void RegExp_Checker::ComputeFirstLast(Tree_Node* node) {
+  if (!node) return;
+  ComputeFirstLast(node->pLeft);
+  ComputeFirstLast(node->pRight);
+  Node_Info* info = node->pInfo;
+  if (!info->bIsOp) {
+    if (IsSymbolLeaf(info)) {
+      SetSlot(m_pFirst, node, LeafSet(node));
+      SetSlot(m_pLast, node, LeafSet(node));
+    }
+    return;
+  }
+  Tree_Node* L = node->pLeft;
+  Tree_Node* R = node->pRight;
+  switch (info->cSymbol) {
+    case '+':
+      SetSlot(m_pFirst, node,
+              MakeSet(UnionSets(Elements(GetSlot(m_pFirst, L)), Elements(GetSlot(m_pFirst, R)), 0)));
+      SetSlot(m_pLast, node,
+              MakeSet(UnionSets(Elements(GetSlot(m_pLast, L)), Elements(GetSlot(m_pLast, R)), 0)));
+      break;
+    case '@':
+      SetSlot(m_pFirst, node,
+              MakeSet(UnionSets(Elements(GetSlot(m_pFirst, L)),
+                                L->pInfo->bNullable ? Elements(GetSlot(m_pFirst, R)) : nullptr,
+                                0)));
+      SetSlot(m_pLast, node,
+              MakeSet(R->pInfo->bNullable
+                          ? UnionSets(Elements(GetSlot(m_pLast, L)), Elements(GetSlot(m_pLast, R)), 0)
+                          : CopyChain(GetSlot(m_pLast, R))));
+      break;
+    case '*':
+      SetSlot(m_pFirst, node, MakeSet(CopyChain(GetSlot(m_pFirst, L))));
+      SetSlot(m_pLast, node, MakeSet(CopyChain(GetSlot(m_pLast, L))));
+      break;
+    case '[':
+      if (info->dMax - 0.0 >= 0.01) {
+        SetSlot(m_pFirst, node, MakeSet(CopyChain(GetSlot(m_pFirst, L))));
+        SetSlot(m_pLast, node, MakeSet(CopyChain(GetSlot(m_pLast, L))));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// First alone
+
+void RegExp_Checker::ComputeFirst(Tree_Node* node, int bSkipRepeated) {
+  if (!node) return;
+  ComputeFirst(node->pLeft, 0);
+  ComputeFirst(node->pRight, 0);
+  Node_Info* info = node->pInfo;
+  if (!info->bIsOp) {
+    SetSlot(m_pFirst, node, IsSymbolLeaf(info) ? LeafSet(node) : nullptr);
+    return;
+  }
+  Tree_Node* L = node->pLeft;
+  Tree_Node* R = node->pRight;
+  Node_Info* chain = nullptr;
+  switch (info->cSymbol) {
+    case '+':
+      chain = UnionSets(Elements(GetSlot(m_pFirst, L)), Elements(GetSlot(m_pFirst, R)),
+                        bSkipRepeated);
+      break;
+    case '@':
+      chain = UnionSets(Elements(GetSlot(m_pFirst, L)),
+                        L->pInfo->bNullable ? Elements(GetSlot(m_pFirst, R)) : nullptr,
+                        bSkipRepeated);
+      break;
+    case '[':
+      if (IsZeroCounter(info)) break;  // at most the empty word: no positions
+      chain = CopyChain(GetSlot(m_pFirst, L));
+      break;
+    case '*':
+    case '?':
+    case '!':
+      chain = CopyChain(GetSlot(m_pFirst, L));
+      break;
+    default:
+      return;
+  }
+  SetSlot(m_pFirst, node, MakeSetOrNull(chain));
+}
+
+// ---------------------------------------------------------------------------------------------
+// FollowLast
+
+void RegExp_Checker::ComputeFollowLast(Tree_Node* node, int bSkipRepeated) {
+  if (!node) return;
+  ComputeFollowLast(node->pLeft, bSkipRepeated);
+  ComputeFollowLast(node->pRight, bSkipRepeated);
+  Node_Info* info = node->pInfo;
+  if (!info->bIsOp) {
+    SetSlot(m_pFollowLast, node, nullptr);
+    return;
+  }
+  Tree_Node* L = node->pLeft;
+  Tree_Node* R = node->pRight;
+  Node_Info* chain = nullptr;
+  switch (info->cSymbol) {
+    case '+':
+      chain = UnionSets(Elements(GetSlot(m_pFollowLast, L)), Elements(GetSlot(m_pFollowLast, R)),
+                        bSkipRepeated);
+      break;
+    case '@':
+      if (R->pInfo->bNullable) {
+        Node_Info* middle = UnionSets(Elements(GetSlot(m_pFollowLast, L)),
+                                      Elements(GetSlot(m_pFirst, R)), bSkipRepeated);
+        chain = UnionSets(Elements(GetSlot(m_pFollowLast, R)), middle, bSkipRepeated);
+        FreeChain(middle);
+      } else {
+        chain = UnionSets(Elements(GetSlot(m_pFollowLast, R)), nullptr, bSkipRepeated);
+      }
+      break;
+    case '*':
+    case '!':
+      chain = UnionIterSets(Elements(GetSlot(m_pFollowLast, L)), Elements(GetSlot(m_pFirst, L)),
+                            bSkipRepeated);
+      break;
+    case '?': {
+      chain = UnionSets(Elements(GetSlot(m_pFollowLast, L)), nullptr, bSkipRepeated);
+      Pos_Set own = GetSlot(m_pFollowLast, L);
+      if (own) {
+        FreeSet(own);
+        SetSlot(m_pFollowLast, L, nullptr);
+      }
+      break;
+    }
+    case '[':
+      if (IsZeroCounter(info)) break;  // at most the empty word: no positions
+      if (info->bRepeat)
+        chain = UnionIterSets(Elements(GetSlot(m_pFollowLast, L)),
+                              Elements(GetSlot(m_pFirst, L)), bSkipRepeated);
+      else
+        chain = UnionSets(Elements(GetSlot(m_pFollowLast, L)), nullptr, bSkipRepeated);
+      break;
+    default:
+      return;
+  }
+  SetSlot(m_pFollowLast, node, MakeSetOrNull(chain));
+}
+
+// The slots of this variant hold bare chains, and the First slots' sentinels are united as if
+// they were elements.
+void RegExp_Checker::ComputeFollowLastAlt(Tree_Node* node) {
+  if (!node) return;
+  ComputeFollowLastAlt(node->pLeft);
+  ComputeFollowLastAlt(node->pRight);
+  Node_Info* info = node->pInfo;
+  if (!info->bIsOp) return;
+  Tree_Node* L = node->pLeft;
+  Tree_Node* R = node->pRight;
+  switch (info->cSymbol) {
+    case '+':
+      SetSlot(m_pFollowLast, node,
+              UnionSets(GetSlot(m_pFollowLast, L), GetSlot(m_pFollowLast, R), 0));
+      break;
+    case '@':
+      if (R->pInfo->bNullable) {
+        Node_Info* middle = UnionSets(GetSlot(m_pFollowLast, L), GetSlot(m_pFirst, R), 0);
+        SetSlot(m_pFollowLast, node, UnionSets(GetSlot(m_pFollowLast, R), middle, 0));
+        FreeChain(middle);
+      } else {
+        SetSlot(m_pFollowLast, node, UnionSets(GetSlot(m_pFollowLast, R), nullptr, 0));
+      }
+      break;
+    case '*':
+      SetSlot(m_pFollowLast, node, UnionSets(GetSlot(m_pFollowLast, L), GetSlot(m_pFirst, L), 0));
+      break;
+    default:
+      break;
+  }
+}
