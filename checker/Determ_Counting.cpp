@@ -1,0 +1,339 @@
+// Determ_Counting.cpp: the determinism test with counters (CheckDetermCounting).
+//
+// One recursive post-order walk over the syntax tree, in the spirit of Brüggemann-Klein and
+// Wood's characterisation of deterministic (one-unambiguous) expressions, extended to counters:
+//
+//   - two context values travel down: whether the node lies inside an iteration, and a factor
+//     (1.0 at the root, -1.0 below a star or an unbounded counter, multiplied by the upper bound n
+//     below a counter, 1.0 again for an operand of a concatenation that is not nullable);
+//   - each node's First and FollowLast sets are built from its children's sets, whose chains are
+//     moved up by splicing; copies are made only by the unions with First at a star, a counter
+//     and a concatenation with a nullable right part;
+//   - a flex value travels up (1.0 for a leaf, -1.0 for "unbounded"), and decides, with the
+//     factor, whether a counter may follow itself (its repeat flag);
+//   - at every union and concatenation the children's sets are compared symbol by symbol.
+//
+// Examples: a+a clashes at the union (two First sets share a), a*a at the concatenation (the
+// FollowLast set of a* meets the First set of a), (aa?)* inside the star (a? may be skipped, so a
+// may follow a). a[2,2]a is deterministic: n = m and the body's flex 1.0 is below the ratio 2.0,
+// so the counter cannot follow itself and its FollowLast set stays empty.
+//
+// A symbol that occurs once in the whole expression can never clash: it never enters a set.
+// The first clash ends the walk; every level returns false at once and the sets built so far stay
+// in the slots (the report reads the compared ones). The recursion is as deep as the tree; the
+// program runs with the deep stack of Deep_Stack.h.
+#include <cstring>
+#include <limits>
+
+#include "checker/RegExp_Checker.h"
+
+namespace {
+
+bool HasElements(Pos_Set set) { return set != nullptr && set->pNext != nullptr; }
+
+Node_Info* ChainOf(Pos_Set set) { return set != nullptr ? set->pNext : nullptr; }
+
+bool IsSymbolChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Walk state shared by the helpers below: the checker and the node being tested.
+struct Walk {
+  RegExp_Checker& ck;
+
+  // Stores a set in a slot; a different set the slot held is handed back first.
+  void Put(Pos_Set* slot, Pos_Set set) {
+    if (*slot != nullptr && *slot != set) ck.FreeSet(*slot);
+    *slot = set;
+  }
+
+  // A fresh sentinel without elements.
+  Pos_Set NewHead() { return ck.TakeInfo(); }
+
+  // A fresh sentinel over a chain returned by UnionSets (not null).
+  Pos_Set HeadOver(Node_Info* chain) {
+    Pos_Set head = ck.TakeInfo();
+    head->pNext = chain;
+    head->pTail = chain->pTail;
+    return head;
+  }
+
+  // Appends the chain of the set in *from at the end of head, hands back the set's sentinel and
+  // empties the slot.
+  void Move(Pos_Set head, Pos_Set* from) {
+    Pos_Set set = *from;
+    if (set == nullptr) return;
+    Node_Info* first = set->pNext;
+    if (first != nullptr) {
+      if (head->pNext != nullptr)
+        head->pTail->pNext = first;
+      else
+        head->pNext = first;
+      head->pTail = set->pTail;
+    }
+    ck.FreeInfo(set);
+    *from = nullptr;
+  }
+
+  // Hands back a sentinel without elements and empties its slot.
+  void Tidy(Pos_Set* slot) {
+    if (*slot != nullptr && (*slot)->pNext == nullptr) {
+      ck.FreeInfo(*slot);
+      *slot = nullptr;
+    }
+  }
+
+  // Hands back a whole set and empties its slot.
+  void Release(Pos_Set* slot) {
+    ck.FreeSet(*slot);
+    *slot = nullptr;
+  }
+
+  // Marks the letters of one set with their positions (the last element of a letter wins), then
+  // finds the first element of the other set whose letter is marked. On a clash records the
+  // smaller of the two positions.
+  bool LettersClash(Pos_Set marked, Pos_Set scanned) {
+    for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = -1;
+    for (Node_Info* e = ChainOf(marked); e != nullptr; e = e->pNext)
+      if (e->nLetter >= 0 && e->nLetter < 128) ck.m_nLetterMark[e->nLetter] = e->nPos;
+    for (Node_Info* e = ChainOf(scanned); e != nullptr; e = e->pNext) {
+      if (e->nLetter < 0 || e->nLetter >= 128) continue;
+      int markedPos = ck.m_nLetterMark[e->nLetter];
+      if (markedPos != -1) {
+        ck.m_nConflictPos1 = e->nPos < markedPos ? e->nPos : markedPos;
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIteration,
+                                         double dFactor, double* pFlexOut, int nExplain,
+                                         unsigned char bListElements) {
+  if (pNode == nullptr) return true;
+  double dIgnoredFlex;
+  if (pFlexOut == nullptr) pFlexOut = &dIgnoredFlex;
+  // A tree from an entry that made no set arrays still gets a verdict.
+  if (m_pFirst == nullptr) m_pFirst = NewSetArray(nullptr);
+  if (m_pFollowLast == nullptr) m_pFollowLast = NewSetArray(nullptr);
+
+  Node_Info* info = pNode->pInfo;
+  m_pConflictNode = nullptr;
+  info->bInIter = bInIteration;
+  double nReturnFlexLeft = -1.0;
+  double nReturnFlexRight = -1.0;
+  *pFlexOut = 1.0;
+
+  Walk w{*this};
+  Tree_Node* L = pNode->pLeft;
+  Tree_Node* R = pNode->pRight;
+  Pos_Set* first = &m_pFirst[info->nNodeNum];
+  Pos_Set* followLast = &m_pFollowLast[info->nNodeNum];
+
+  // Records a conflict of kinds (k1, k2) at this node and ends the walk.
+  auto conflict = [&](int k1, int k2, bool bIteration) {
+    if (nExplain == 1) BuildReason(pNode, k1, k2, bListElements);
+    if (bIteration)
+      m_pIterConflictNode = pNode;
+    else
+      m_pConflictNode = pNode;
+    return false;
+  };
+
+  if (!info->bIsOp) {
+    w.Put(followLast, nullptr);
+    // '#', '~' and symbols that occur once never enter a set.
+    bool bEntersSets = IsSymbolChar(info->cSymbol) &&
+                       (m_pLetterCount == nullptr || m_pLetterCount[info->nLetter] >= 2);
+    if (!bEntersSets) {
+      w.Put(first, nullptr);
+      return true;
+    }
+    Node_Info* elem = TakeInfo();
+    elem->cSymbol = info->cSymbol;
+    elem->nLetter = info->nLetter;
+    elem->nNodeNum = info->nNodeNum;
+    elem->nPos = info->nPos;
+    Pos_Set head = TakeInfo();
+    head->pNext = elem;
+    head->pTail = elem;
+    w.Put(first, head);
+    return true;
+  }
+
+  switch (info->cSymbol) {
+    case '+': {
+      if (!CheckDetermCounting(L, bInIteration, dFactor, &nReturnFlexLeft, nExplain,
+                               bListElements))
+        return false;
+      if (!CheckDetermCounting(R, bInIteration, dFactor, &nReturnFlexRight, nExplain,
+                               bListElements))
+        return false;
+      *pFlexOut = nReturnFlexLeft > nReturnFlexRight ? nReturnFlexLeft : nReturnFlexRight;
+      Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
+      Pos_Set* firstR = &m_pFirst[R->pInfo->nNodeNum];
+      Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
+      Pos_Set* followR = &m_pFollowLast[R->pInfo->nNodeNum];
+      if (bInIteration == 1) {
+        if (HasCommonLetter(*followR, *firstL)) return conflict(10, 11, true);
+        if (HasCommonLetter(*followL, *firstR)) return conflict(11, 10, true);
+      }
+      w.Put(first, w.NewHead());
+      if (HasElements(*firstR) && w.LettersClash(*firstL, *firstR)) return conflict(0, 0, false);
+      w.Move(*first, firstL);
+      w.Move(*first, firstR);
+      w.Tidy(first);
+      w.Put(followLast, w.NewHead());
+      w.Move(*followLast, followL);
+      w.Move(*followLast, followR);
+      w.Tidy(followLast);
+      return true;
+    }
+
+    case '@': {
+      bool bLeftNullable = L->pInfo->bNullable != 0;
+      bool bRightNullable = R->pInfo->bNullable != 0;
+      double dFactorL = bRightNullable ? dFactor : 1.0;
+      double dFactorR = bLeftNullable ? dFactor : 1.0;
+      unsigned char bIterL = (bInIteration == 1 && bRightNullable) ? 1 : 0;
+      unsigned char bIterR = (bInIteration == 1 && bLeftNullable) ? 1 : 0;
+      if (!CheckDetermCounting(L, bIterL, dFactorL, &nReturnFlexLeft, nExplain, bListElements))
+        return false;
+      if (!CheckDetermCounting(R, bIterR, dFactorR, &nReturnFlexRight, nExplain, bListElements))
+        return false;
+      if (bLeftNullable && bRightNullable)
+        *pFlexOut = -1.0;
+      else if (bRightNullable)
+        *pFlexOut = nReturnFlexLeft;
+      else if (bLeftNullable)
+        *pFlexOut = nReturnFlexRight;
+      else
+        *pFlexOut = 1.0;
+
+      Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
+      Pos_Set* firstR = &m_pFirst[R->pInfo->nNodeNum];
+      Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
+      Pos_Set* followR = &m_pFollowLast[R->pInfo->nNodeNum];
+      if (HasElements(*firstR) && HasElements(*followL) && w.LettersClash(*firstR, *followL))
+        return conflict(1, 0, false);
+      if (HasElements(*firstR) && HasElements(*firstL) && bLeftNullable &&
+          w.LettersClash(*firstL, *firstR))
+        return conflict(2, 2, false);
+      if (bInIteration == 1) {
+        if (!bLeftNullable && bRightNullable && HasCommonLetter(*firstR, *firstL))
+          return conflict(4, 4, true);
+        if (HasCommonLetter(*followR, *firstL)) return conflict(20, 21, true);
+      }
+
+      // FollowLast(e1 e2): FollowLast(e2), then, when e2 is nullable, FollowLast(e1) and the
+      // letters of First(e2) not present yet.
+      w.Put(followLast, w.NewHead());
+      w.Move(*followLast, followR);
+      if (bRightNullable) {
+        w.Move(*followLast, followL);
+        Node_Info* chain = UnionSets((*followLast)->pNext, ChainOf(*firstR), 1);
+        w.Put(followLast, chain != nullptr ? w.HeadOver(chain) : nullptr);
+      } else {
+        w.Release(followL);
+      }
+      w.Tidy(followLast);
+
+      // First(e1 e2): First(e1), then First(e2) when e1 is nullable.
+      w.Put(first, w.NewHead());
+      w.Move(*first, firstL);
+      if (bLeftNullable && HasElements(*firstR)) w.Move(*first, firstR);
+      if (*firstR != nullptr) w.Release(firstR);
+      w.Tidy(first);
+      return true;
+    }
+
+    case '*': {
+      if (!CheckDetermCounting(L, 1, -1.0, &nReturnFlexLeft, nExplain, bListElements))
+        return false;
+      *pFlexOut = -1.0;
+      Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
+      Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
+      Node_Info* chain = UnionSets(ChainOf(*followL), ChainOf(*firstL), 1);
+      w.Put(followLast, chain != nullptr ? w.HeadOver(chain) : nullptr);
+      w.Put(first, w.NewHead());
+      w.Move(*first, firstL);
+      w.Release(followL);
+      w.Tidy(first);
+      return true;
+    }
+
+    case '?': {
+      if (!CheckDetermCounting(L, bInIteration, dFactor, &nReturnFlexLeft, nExplain,
+                               bListElements))
+        return false;
+      *pFlexOut = -1.0;
+      Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
+      Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
+      w.Put(first, w.NewHead());
+      w.Move(*first, firstL);
+      w.Tidy(first);
+      if (*followL != nullptr) {
+        w.Put(followLast, w.NewHead());
+        w.Move(*followLast, followL);
+      } else {
+        w.Put(followLast, nullptr);
+      }
+      return true;
+    }
+
+    case '[':
+    case '!': {
+      // e! is tested as e[1,]. A negative upper bound is unbounded.
+      double m = info->cSymbol == '!' ? 1.0 : info->dMin;
+      double n = info->cSymbol == '!' ? -1.0 : info->dMax;
+      bool bUnbounded = n < 0.0;
+      if (!bUnbounded && n - 0.0 < 0.01) {
+        // At most the empty word: no positions reach the parent, the body is not tested.
+        w.Put(first, nullptr);
+        w.Put(followLast, nullptr);
+        return true;
+      }
+      if (bUnbounded) {
+        // Iterates like a star.
+        if (!CheckDetermCounting(L, 1, -1.0, &nReturnFlexLeft, nExplain, bListElements))
+          return false;
+        info->bRepeat = 1;
+        *pFlexOut = -1.0;
+      } else {
+        unsigned char bIterBody = (n - 1.0 >= 0.01) ? 1 : bInIteration;
+        if (!CheckDetermCounting(L, bIterBody, n * dFactor, &nReturnFlexLeft, nExplain,
+                                 bListElements))
+          return false;
+        // The repeat ratio uses the counter's own incoming factor; a zero denominator is an
+        // infinite ratio, which no flex value reaches.
+        double dScaled = dFactor * m;
+        double dDenominator = dScaled - 1.0;
+        double dRatio = dDenominator == 0.0 ? std::numeric_limits<double>::infinity()
+                                            : dScaled / dDenominator;
+        info->bRepeat =
+            (n > m || nReturnFlexLeft >= dRatio || nReturnFlexLeft == -1.0) ? 1 : 0;
+        if (m - 0.0 < 0.01 || nReturnFlexLeft == -1.0)
+          *pFlexOut = -1.0;
+        else
+          *pFlexOut = nReturnFlexLeft * n / m;
+      }
+      Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
+      Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
+      // FollowLast(L) is copied: the body keeps its own set.
+      Node_Info* chain =
+          UnionSets(ChainOf(*followL), info->bRepeat ? ChainOf(*firstL) : nullptr, 1);
+      w.Put(followLast, chain != nullptr ? w.HeadOver(chain) : nullptr);
+      w.Put(first, w.NewHead());
+      w.Move(*first, firstL);
+      w.Tidy(first);
+      return true;
+    }
+
+    default:
+      // No other operator exists in a parsed tree.
+      return true;
+  }
+}

@@ -1,0 +1,94 @@
+// Determ_Test_Util.h: small helpers shared by the tests of the determinism test with counters,
+// the explanations and the printers: running the test the way each caller does, and compact
+// readings of texts, slots, marks and flags.
+#ifndef ZELKORA_TESTS_CHECKER_DETERM_TEST_UTIL_H
+#define ZELKORA_TESTS_CHECKER_DETERM_TEST_UTIL_H
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "checker/RegExp_Checker.h"
+
+namespace determ_test {
+
+// Takes a malloc'ed text, frees it and returns it; "<null>" stands for no text.
+inline std::string Take(char* text) {
+  if (text == nullptr) return "<null>";
+  std::string copy(text);
+  std::free(text);
+  return copy;
+}
+
+inline std::string Print(RegExp_Checker& ck, Tree_Node* node) { return Take(ck.ExprToString(node)); }
+
+// Every node of the tree, indexed by node number.
+inline void CollectNodes(Tree_Node* node, std::vector<Tree_Node*>& out) {
+  if (node == nullptr) return;
+  CollectNodes(node->pLeft, out);
+  CollectNodes(node->pRight, out);
+  int n = node->pInfo->nNodeNum;
+  if (n >= static_cast<int>(out.size())) out.resize(n + 1, nullptr);
+  out[n] = node;
+}
+
+inline std::vector<Tree_Node*> Nodes(Tree_Node* root) {
+  std::vector<Tree_Node*> out;
+  CollectNodes(root, out);
+  return out;
+}
+
+// "a1 b2" for the elements of a set; "" for an empty sentinel.
+inline std::string SetText(Pos_Set set) {
+  std::string text;
+  for (Node_Info* e = set != nullptr ? set->pNext : nullptr; e != nullptr; e = e->pNext) {
+    if (!text.empty()) text += ' ';
+    text += e->cSymbol;
+    text += std::to_string(e->nPos);
+  }
+  return text;
+}
+
+// Every set slot the tree's nodes hold, in node order: "3.F{a1} 3.FL{a1 b2} 4.F{}".
+inline std::string SlotDump(RegExp_Checker& ck) {
+  std::string dump;
+  std::vector<Tree_Node*> nodes = Nodes(ck.m_pRoot);
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    if (ck.m_pFirst != nullptr && ck.m_pFirst[n] != nullptr)
+      dump += std::to_string(n) + ".F{" + SetText(ck.m_pFirst[n]) + "} ";
+    if (ck.m_pFollowLast != nullptr && ck.m_pFollowLast[n] != nullptr)
+      dump += std::to_string(n) + ".FL{" + SetText(ck.m_pFollowLast[n]) + "} ";
+  }
+  if (!dump.empty()) dump.pop_back();
+  return dump;
+}
+
+// One digit per node, in node order, of a byte or int field.
+template <typename Field>
+std::string NodeDigits(Tree_Node* root, Field field) {
+  std::string digits;
+  for (Tree_Node* node : Nodes(root)) digits += std::to_string(field(node->pInfo));
+  return digits;
+}
+
+inline std::string Marks(Tree_Node* root) {
+  return NodeDigits(root, [](Node_Info* i) { return i->nMark; });
+}
+
+// The node the dialogs report: the in-iteration conflict node when set, else the other.
+inline Tree_Node* ReportedNode(RegExp_Checker& ck) {
+  return ck.m_pIterConflictNode != nullptr ? ck.m_pIterConflictNode : ck.m_pConflictNode;
+}
+
+// Parses as "Check Determinism" does and runs the test with explanations on.
+inline bool CheckAsReport(RegExp_Checker& ck, const char* expr, unsigned char bList = 1) {
+  ck.m_bExplain = 1;
+  Tree_Node* root = ck.ParseExpression(expr, 0);
+  if (root == nullptr) return false;
+  double dReturn = 0;
+  return ck.CheckDetermCounting(root, 0, 1.0, &dReturn, 1, bList);
+}
+
+}  // namespace determ_test
+
+#endif

@@ -1,0 +1,325 @@
+// The determinism test with counters: verdicts, conflict kinds, conflict nodes and positions,
+// flex values and flags, the sets left in the slots, and the deepest trees.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "checker/RegExp_Checker.h"
+#include "tests/checker/Determ_Test_Util.h"
+
+using namespace determ_test;
+
+namespace {
+
+struct VerdictCase {
+  const char* expr;
+  bool bDeterm;
+  int nKind1, nKind2;     // -1 -1 when deterministic
+  const char* conflict;   // the conflict node, printed; "" when deterministic
+  bool bIter;             // found inside an iteration (m_pIterConflictNode)
+  int nPos1;              // m_nConflictPos1; 0 when deterministic
+};
+
+const VerdictCase kVerdicts[] = {
+    // Two First sets of a union share a letter.
+    {"a+a", false, 0, 0, "a+a", false, 1},
+    {"ab+ac", false, 0, 0, "ab+ac", false, 1},
+    {"b(a+a)", false, 0, 0, "a+a", false, 2},
+    {"a*+a", false, 0, 0, "a*+a", false, 1},
+    // The FollowLast set of the left part meets the First set of the right part.
+    {"a*a", false, 1, 0, "a*a", false, 1},
+    {"(ab)*a", false, 1, 0, "(ab)*a", false, 1},
+    {"(a+b)*(b+a)", false, 1, 0, "(a+b)*(b+a)", false, 1},
+    // A nullable left part: First sets meet, inside an iteration too.
+    {"a?a", false, 2, 2, "a?a", false, 1},
+    {"(a?a?)*", false, 2, 2, "a?a?", false, 1},
+    // Inside an iteration.
+    {"(a*+a)*", false, 11, 10, "a*+a", true, 1},
+    {"(a+a*)*", false, 10, 11, "a+a*", true, 1},
+    {"(aa?)*", false, 4, 4, "aa?", true, 1},
+    {"(a(c(ac)*))*", false, 20, 21, "ac(ac)*", true, 1},
+    // Counters: whether the counter may follow itself decides.
+    {"a[2,2]a", true, -1, -1, "", false, 0},
+    {"a[2,3]a", false, 1, 0, "a[2,3]a", false, 1},
+    {"a[1,1]a", true, -1, -1, "", false, 0},
+    {"(a?)[2,2]a", false, 1, 0, "(a?)[2,2]a", false, 1},
+    {"(ab)[2,2]a", true, -1, -1, "", false, 0},
+    {"(ab)[2,3]a", false, 1, 0, "(ab)[2,3]a", false, 1},
+    {"a(ba[1,2])[1,2]", true, -1, -1, "", false, 0},
+    // Unbounded counters iterate like a star.
+    {"a[1,]a", false, 1, 0, "a[1,-1]a", false, 1},
+    {"(a+b)[2,]a", false, 1, 0, "(a+b)[2,-1]a", false, 1},
+    {"(ab)[1,]c", true, -1, -1, "", false, 0},
+    {"(a+a)[0,]", false, 0, 0, "a+a", false, 1},
+    {"(aa?)[2,]", false, 4, 4, "aa?", true, 1},
+    // An upper bound 0 allows only the empty word: nothing below it is tested.
+    {"(a+a)[2,0]", true, -1, -1, "", false, 0},
+    {"a[2,0]a", true, -1, -1, "", false, 0},
+    // '!' is one or more, tested as [1,].
+    {"(a+a)!", false, 0, 0, "a+a", false, 1},
+    {"(aa?)!", false, 4, 4, "aa?", true, 1},
+    {"(ab)!a?", false, 1, 0, "(ab)!a?", false, 1},
+    {"a!", true, -1, -1, "", false, 0},
+    {"(ab)!c", true, -1, -1, "", false, 0},
+    // Symbols that occur once never clash; '#' and '~' hold no position.
+    {"ab", true, -1, -1, "", false, 0},
+    {"(a+b)(a+c)", true, -1, -1, "", false, 0},
+    {"~+~", true, -1, -1, "", false, 0},
+    {"#*a", true, -1, -1, "", false, 0},
+};
+
+// Names the expression of a failing row.
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.expr; }
+
+class VerdictTable : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(VerdictTable, GivesVerdictKindsConflictNodeAndPosition) {
+  const VerdictCase& c = GetParam();
+  RegExp_Checker ck;
+  ck.m_bExplain = 1;
+  Tree_Node* root = ck.ParseExpression(c.expr, 0);
+  ASSERT_NE(root, nullptr);
+  double dReturn = 0;
+  EXPECT_EQ(ck.CheckDetermCounting(root, 0, 1.0, &dReturn, 1, 1), c.bDeterm);
+  EXPECT_EQ(ck.m_pDiag->nKind1, c.nKind1);
+  EXPECT_EQ(ck.m_pDiag->nKind2, c.nKind2);
+  if (c.bDeterm) {
+    EXPECT_EQ(ck.m_pConflictNode, nullptr);
+    EXPECT_EQ(ck.m_pIterConflictNode, nullptr);
+    EXPECT_EQ(ck.m_pszReason, nullptr);
+    return;
+  }
+  Tree_Node* reported = c.bIter ? ck.m_pIterConflictNode : ck.m_pConflictNode;
+  Tree_Node* other = c.bIter ? ck.m_pConflictNode : ck.m_pIterConflictNode;
+  ASSERT_NE(reported, nullptr);
+  EXPECT_EQ(other, nullptr);
+  EXPECT_EQ(Print(ck, reported), c.conflict);
+  EXPECT_EQ(ck.m_nConflictPos1, c.nPos1);
+}
+
+// "Show Syntax Tree" tests the tree of ParseAndComputeSets, which arrives with sets, flex values
+// and flags already written: the verdict and the conflict must not change.
+TEST_P(VerdictTable, SameOnTreeWithPrecomputedSets) {
+  const VerdictCase& c = GetParam();
+  RegExp_Checker report;
+  RegExp_Checker window;
+  Tree_Node* reportRoot = report.ParseExpression(c.expr, 0);
+  Tree_Node* windowRoot = window.ParseAndComputeSets(c.expr);
+  ASSERT_NE(reportRoot, nullptr);
+  ASSERT_NE(windowRoot, nullptr);
+  double dReturn = 0;
+  bool bReport = report.CheckDetermCounting(reportRoot, 0, 1.0, &dReturn, 1, 1);
+  bool bWindow = window.CheckDetermCounting(windowRoot, 0, 1.0, &dReturn, 1, 1);
+  EXPECT_EQ(bWindow, bReport);
+  EXPECT_EQ(window.m_pszReason, nullptr);  // explanations are off in the window
+  if (!bReport) {
+    ASSERT_NE(ReportedNode(window), nullptr);
+    EXPECT_EQ(ReportedNode(window)->pInfo->nNodeNum, ReportedNode(report)->pInfo->nNodeNum);
+    EXPECT_EQ(window.m_pIterConflictNode != nullptr, report.m_pIterConflictNode != nullptr);
+    EXPECT_EQ(window.m_nConflictPos1, report.m_nConflictPos1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Expressions, VerdictTable, ::testing::ValuesIn(kVerdicts));
+
+// Runs the test on a fresh parse and returns the verdict; the checker keeps the tree.
+bool Check(RegExp_Checker& ck, const char* expr, double* pFlex = nullptr) {
+  Tree_Node* root = ck.ParseExpression(expr, 0);
+  EXPECT_NE(root, nullptr) << expr;
+  double dIgnored;
+  return ck.CheckDetermCounting(root, 0, 1.0, pFlex != nullptr ? pFlex : &dIgnored, 1, 1);
+}
+
+struct FlexCase {
+  const char* expr;
+  double dFlex;          // the root's flex value
+  const char* repeats;   // bRepeat of every node, in node order
+};
+
+TEST(DetermCounting, FlexValuesAndRepeatFlags) {
+  const FlexCase cases[] = {
+      {"a[2,3]", 1.5, "01"},
+      {"a[3,3]", 1.0, "00"},
+      // The inner counter's flex 1.5 equals the outer ratio 3 / (3 - 1): the outer repeats.
+      {"(a[2,3])[3,3]", 1.5, "011"},
+      {"(a[2,3])[2,2]", 1.5, "010"},
+      {"(a*)[2,3]", -1.0, "001"},
+      {"(a?)[2,2]", -1.0, "001"},
+      {"a[0,3]", -1.0, "01"},
+      {"a[1,]", -1.0, "01"},
+      {"a!", -1.0, "01"},
+      {"a[2,0]", 1.0, "00"},
+      {"a?b", 1.0, "0000"},
+      {"a?b?", -1.0, "00000"},
+      {"a*+b", 1.0, "0000"},
+  };
+  for (const FlexCase& c : cases) {
+    RegExp_Checker ck;
+    double dFlex = 0;
+    EXPECT_TRUE(Check(ck, c.expr, &dFlex)) << c.expr;
+    EXPECT_DOUBLE_EQ(dFlex, c.dFlex) << c.expr;
+    EXPECT_EQ(NodeDigits(ck.m_pRoot, [](Node_Info* i) { return int(i->bRepeat); }), c.repeats)
+        << c.expr;
+  }
+}
+
+TEST(DetermCounting, RepeatFlagIsRewrittenWhateverItHeld) {
+  RegExp_Checker ck;
+  Tree_Node* root = ck.ParseExpression("a[2,2]a", 0);
+  ASSERT_NE(root, nullptr);
+  Tree_Node* counter = root->pLeft;
+  counter->pInfo->bRepeat = 1;
+  double dFlex;
+  EXPECT_TRUE(ck.CheckDetermCounting(root, 0, 1.0, &dFlex, 1, 1));
+  EXPECT_EQ(counter->pInfo->bRepeat, 0);
+}
+
+TEST(DetermCounting, InIterationFlagOfEveryVisitedNode) {
+  struct {
+    const char* expr;
+    const char* inIter;  // bInIter in node order
+  } cases[] = {
+      // The star's body; a's sibling b? is nullable, b?'s sibling a is not.
+      {"(ab?)*", "10010"},
+      // Concatenation below a star with both parts nullable passes 1 to both.
+      {"(a?b?)*c", "11111000"},
+      // A counter iterates when n > 1, an unbounded one and '!' always; [m,1] passes its own.
+      {"(ab)[2,3]", "0010"},
+      {"(ab)[1,1]", "0000"},
+      {"(ab)[0,]", "0010"},
+      {"(ab)!", "0010"},
+      {"((ab)[1,1])*", "00110"},
+  };
+  for (const auto& c : cases) {
+    RegExp_Checker ck;
+    EXPECT_TRUE(Check(ck, c.expr)) << c.expr;
+    EXPECT_EQ(NodeDigits(ck.m_pRoot, [](Node_Info* i) { return int(i->bInIter); }), c.inIter)
+        << c.expr;
+  }
+}
+
+// Which slots keep their sets: the report reads the compared sets of a conflict node's children,
+// the window reads the root's sets after true.
+TEST(DetermCounting, SlotsAfterTheVerdict) {
+  struct {
+    const char* expr;
+    bool bDeterm;
+    const char* slots;
+  } cases[] = {
+      // True: the root's sets and the FollowLast set of every counter's body (node 4 here).
+      {"a(ba[1,2])[1,2]", true, "4.FL{a3} 6.F{a1} 6.FL{a3}"},
+      {"(ab)*b?", true, "6.F{b3} 6.FL{b3}"},
+      {"ab", true, ""},
+      // (0,0): the children as compared, the completed left sibling on the path, and the union's
+      // fresh empty First set.
+      {"a(a+a)", false, "0.F{a1} 1.F{a2} 2.F{a3} 3.F{}"},
+      // (1,0): the children of the root as compared; nothing of the conflict node.
+      {"ca*b?a", false, "6.FL{a2} 7.F{a4}"},
+      // In-iteration conflict below a star.
+      {"(aa?)*", false, "0.F{a1} 2.F{a2}"},
+  };
+  for (const auto& c : cases) {
+    RegExp_Checker ck;
+    EXPECT_EQ(Check(ck, c.expr), c.bDeterm) << c.expr;
+    EXPECT_EQ(SlotDump(ck), c.slots) << c.expr;
+  }
+}
+
+TEST(DetermCounting, FirstSetsKeepOperandOrder) {
+  // First(e1 + e2) is First(e1) then First(e2); First(e1 e2) adds First(e2) when e1 is nullable.
+  RegExp_Checker ck;
+  EXPECT_TRUE(Check(ck, "(b+a)*(c+d)(a+b+c+d)"));
+  EXPECT_EQ(SlotDump(ck), "15.F{b1 a2 c3 d4}");
+}
+
+TEST(DetermCounting, ExplanationsOffLeaveNoTextAndNoRecord) {
+  for (int nExplain : {0, 2}) {
+    RegExp_Checker ck;
+    ck.m_bExplain = 1;
+    Tree_Node* root = ck.ParseExpression("a+a", 0);
+    ASSERT_NE(root, nullptr);
+    double dFlex;
+    EXPECT_FALSE(ck.CheckDetermCounting(root, 0, 1.0, &dFlex, nExplain, 1));
+    EXPECT_EQ(ck.m_pszReason, nullptr);
+    EXPECT_EQ(ck.m_pDiag->nKind1, -1);
+    EXPECT_EQ(ck.m_pConflictNode, root);
+  }
+  // The switch of the checker wins over nExplain.
+  RegExp_Checker ck;
+  EXPECT_FALSE(Check(ck, "a+a"));
+  EXPECT_EQ(ck.m_pszReason, nullptr);
+}
+
+TEST(DetermCounting, IterationConflictFieldIsNeverCleared) {
+  RegExp_Checker ck;
+  Tree_Node* stale = reinterpret_cast<Tree_Node*>(&ck);  // only compared, never read
+  ck.m_pIterConflictNode = stale;
+  EXPECT_TRUE(Check(ck, "ab"));
+  EXPECT_EQ(ck.m_pIterConflictNode, stale);
+  ck.FreeAllSets();
+  ck.FreeTree(ck.m_pRoot);
+  ck.m_pRoot = nullptr;
+  EXPECT_FALSE(Check(ck, "a+a"));
+  EXPECT_EQ(ck.m_pIterConflictNode, stale);
+  ck.m_pIterConflictNode = nullptr;
+}
+
+TEST(DetermCounting, NullNodeIsDeterministic) {
+  RegExp_Checker ck;
+  double dFlex = 7.0;
+  EXPECT_TRUE(ck.CheckDetermCounting(nullptr, 0, 1.0, &dFlex, 1, 1));
+  EXPECT_EQ(dFlex, 7.0);
+}
+
+TEST(DetermCounting, BatchParseWithZeroedCounterMinimum) {
+  // The batch test parses with lower bounds of nullable counters set to 0.
+  RegExp_Checker ck;
+  Tree_Node* root = ck.ParseExpression("(a?)[2,2]a", 1);
+  ASSERT_NE(root, nullptr);
+  double dFlex;
+  EXPECT_FALSE(ck.CheckDetermCounting(root, 0, 1.0, &dFlex, 0, 1));
+  EXPECT_EQ(ck.m_pConflictNode, root);
+}
+
+// The deepest trees the parser accepts get a verdict.
+TEST(DetermCounting, DeepestTrees) {
+  struct {
+    std::string expr;
+    bool bDeterm;
+  } cases[] = {
+      {"a" + std::string(149998, '*'), true},
+      {std::string(149999, 'a'), true},
+      {"a" + std::string(149997, '*') + "a", false},
+      {"(" + std::string(74997, 'a') + "?)*", false},
+  };
+  for (const auto& c : cases) {
+    RegExp_Checker ck;
+    ck.m_bExplain = 1;
+    Tree_Node* root = ck.ParseExpression(c.expr.c_str(), 0);
+    ASSERT_NE(root, nullptr);
+    double dFlex;
+    EXPECT_EQ(ck.CheckDetermCounting(root, 0, 1.0, &dFlex, 1, 1), c.bDeterm);
+    if (!c.bDeterm) {
+      ASSERT_NE(ck.m_pszReason, nullptr);
+      EXPECT_LT(std::strlen(ck.m_pszReason), std::size_t(kMaxExpressionBuffer));
+    }
+  }
+}
+
+TEST(DetermCounting, LongUnionAndSameVerdictTwiceOnOneChecker) {
+  std::string alternatives = "a";
+  for (int i = 1; i < 74999; ++i) alternatives += "+a";
+  RegExp_Checker ck;
+  EXPECT_FALSE(Check(ck, alternatives.c_str()));
+  EXPECT_EQ(ck.m_nConflictPos1, 1);
+  EXPECT_EQ(Print(ck, ck.m_pConflictNode), "a+a");
+  ck.FreeAllSets();
+  ck.FreeTree(ck.m_pRoot);
+  ck.m_pRoot = nullptr;
+  EXPECT_FALSE(Check(ck, "b(a+a)"));
+  EXPECT_EQ(ck.m_nConflictPos1, 2);
+}
+
+}  // namespace
