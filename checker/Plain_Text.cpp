@@ -1,0 +1,205 @@
+// Plain_Text.cpp: printing a syntax tree as an expression without '?', '!' and counters.
+//
+// The automata know only symbols, '~', '#', union, concatenation and star, so the language tests
+// print the tree of the user's expression with the other operators unfolded and parse the text
+// again:
+//   e?        (e+~)
+//   e!        (e)(e)*
+//   e[m,n]    m copies of (e), then n - m copies of (e+~)    a[2,3] -> (a)(a)(a+~)
+//   e[m,]     m copies of (e), then (e)*                      a[2,]  -> (a)(a)(a)*
+//   e[0,0]    ~    (at most the empty word)
+//   e[m,0]    #    (m > 0: no word at all)
+// A union prints without parentheses, a concatenation puts its union operands in parentheses,
+// and a star puts an operator operand in parentheses.
+//
+// Unfolded counters multiply the text, and the parser refuses a text whose length L gives
+// 2 L + 1 >= kMaxExpressionBuffer. So the length is computed first, without building anything
+// (a counter's length is its copy count times its operand's length), and a text that would be
+// refused is not built at all. Then the text is written into one buffer of the exact size, each
+// subtree as many times as it is copied; the work is proportional to the length of the text.
+#include <cmath>
+#include <cstdlib>
+
+#include "checker/RegExp_Checker.h"
+
+namespace {
+
+// The longest text the parser accepts: 2 x 149999 + 1 < 300000.
+constexpr std::size_t kMaxPlainLength = (kMaxExpressionBuffer - 2) / 2;
+
+bool IsUnion(const Tree_Node* node) { return node && node->pInfo->cSymbol == '+'; }
+
+// Copy counts of a counter node with bounds m and n, as doubles (they may be huge).
+struct Counter_Copies {
+  bool bEmptyWordOnly;  // upper bound 0: the text is a single '~' or '#'
+  double dPlain;        // copies "(e)"
+  double dOptional;     // copies "(e+~)"
+  bool bStarred;        // a final "(e)*"
+};
+
+Counter_Copies CountCopies(const Node_Info* info) {
+  Counter_Copies c = {false, 0.0, 0.0, false};
+  double m = info->dMin;
+  double n = info->dMax;
+  if (n == 0.0) {
+    c.bEmptyWordOnly = true;
+    return c;
+  }
+  // One "(e)" for each integer i with 0 <= i < m.
+  c.dPlain = m > 0.0 ? std::ceil(m) : 0.0;
+  if (n > 0.0) {
+    double mi = std::trunc(m);
+    double ni = std::trunc(n);
+    c.dOptional = ni > mi ? ni - mi : 0.0;
+  } else {
+    c.bStarred = true;
+  }
+  return c;
+}
+
+// Appends the zero-terminated text s at out.
+char* Put(char* out, const char* s) {
+  while (*s) *out++ = *s++;
+  return out;
+}
+
+}  // namespace
+
+std::size_t RegExp_Checker::PlainTextLength(Tree_Node* node) {
+  if (!node || !node->pInfo) return kPlainTextTooLong;
+  Node_Info* info = node->pInfo;
+  if (!info->bIsOp) return 1;
+  std::size_t len = 0;
+  switch (info->cSymbol) {
+    case '+':
+    case '@': {
+      std::size_t l = PlainTextLength(node->pLeft);
+      if (l == kPlainTextTooLong) return kPlainTextTooLong;
+      std::size_t r = PlainTextLength(node->pRight);
+      if (r == kPlainTextTooLong) return kPlainTextTooLong;
+      len = l + r;
+      if (info->cSymbol == '+') {
+        len += 1;
+      } else {
+        if (IsUnion(node->pLeft)) len += 2;
+        if (IsUnion(node->pRight)) len += 2;
+      }
+      break;
+    }
+    case '*': {
+      std::size_t e = PlainTextLength(node->pLeft);
+      if (e == kPlainTextTooLong) return kPlainTextTooLong;
+      len = e + (node->pLeft->pInfo->bIsOp ? 3 : 1);
+      break;
+    }
+    case '?': {
+      std::size_t e = PlainTextLength(node->pLeft);
+      if (e == kPlainTextTooLong) return kPlainTextTooLong;
+      len = e + 4;
+      break;
+    }
+    case '!': {
+      std::size_t e = PlainTextLength(node->pLeft);
+      if (e == kPlainTextTooLong) return kPlainTextTooLong;
+      len = 2 * e + 5;
+      break;
+    }
+    case '[': {
+      std::size_t e = PlainTextLength(node->pLeft);
+      if (e == kPlainTextTooLong) return kPlainTextTooLong;
+      Counter_Copies c = CountCopies(info);
+      if (c.bEmptyWordOnly) return 1;
+      double total = c.dPlain * static_cast<double>(e + 2) +
+                     c.dOptional * static_cast<double>(e + 4) +
+                     (c.bStarred ? static_cast<double>(e + 3) : 0.0);
+      if (total > static_cast<double>(kMaxPlainLength)) return kPlainTextTooLong;
+      len = static_cast<std::size_t>(total);
+      break;
+    }
+    default:
+      return kPlainTextTooLong;
+  }
+  return len > kMaxPlainLength ? kPlainTextTooLong : len;
+}
+
+char* RegExp_Checker::WritePlainText(Tree_Node* node, char* out) {
+  Node_Info* info = node->pInfo;
+  if (!info->bIsOp) {
+    *out++ = info->cSymbol;
+    return out;
+  }
+  switch (info->cSymbol) {
+    case '+':
+      out = WritePlainText(node->pLeft, out);
+      *out++ = '+';
+      return WritePlainText(node->pRight, out);
+    case '@': {
+      bool bLeftUnion = IsUnion(node->pLeft);
+      bool bRightUnion = IsUnion(node->pRight);
+      if (bLeftUnion) *out++ = '(';
+      out = WritePlainText(node->pLeft, out);
+      if (bLeftUnion) *out++ = ')';
+      if (bRightUnion) *out++ = '(';
+      out = WritePlainText(node->pRight, out);
+      if (bRightUnion) *out++ = ')';
+      return out;
+    }
+    case '*':
+      if (node->pLeft->pInfo->bIsOp) {
+        *out++ = '(';
+        out = WritePlainText(node->pLeft, out);
+        return Put(out, ")*");
+      }
+      out = WritePlainText(node->pLeft, out);
+      *out++ = '*';
+      return out;
+    case '?':
+      *out++ = '(';
+      out = WritePlainText(node->pLeft, out);
+      return Put(out, "+~)");
+    case '!':
+      *out++ = '(';
+      out = WritePlainText(node->pLeft, out);
+      out = Put(out, ")(");
+      out = WritePlainText(node->pLeft, out);
+      return Put(out, ")*");
+    case '[': {
+      Counter_Copies c = CountCopies(info);
+      if (c.bEmptyWordOnly) {
+        *out++ = info->dMin > 0.0 ? '#' : '~';
+        return out;
+      }
+      // The counts were checked against the text limit by PlainTextLength.
+      long nPlain = static_cast<long>(c.dPlain);
+      long nOptional = static_cast<long>(c.dOptional);
+      for (long i = 0; i < nPlain; ++i) {
+        *out++ = '(';
+        out = WritePlainText(node->pLeft, out);
+        *out++ = ')';
+      }
+      for (long j = 0; j < nOptional; ++j) {
+        *out++ = '(';
+        out = WritePlainText(node->pLeft, out);
+        out = Put(out, "+~)");
+      }
+      if (c.bStarred) {
+        *out++ = '(';
+        out = WritePlainText(node->pLeft, out);
+        out = Put(out, ")*");
+      }
+      return out;
+    }
+    default:
+      return out;  // not reached: PlainTextLength refuses every other kind
+  }
+}
+
+char* RegExp_Checker::ExpandToPlainText(Tree_Node* node) {
+  std::size_t len = PlainTextLength(node);
+  if (len == kPlainTextTooLong) return nullptr;
+  char* text = static_cast<char*>(std::malloc(len + 1));
+  if (!text) return nullptr;
+  char* end = WritePlainText(node, text);
+  *end = '\0';
+  return text;
+}
