@@ -109,6 +109,7 @@ constexpr int kMaxExpressionBuffer = 300000;  // a text passes when 2 x length +
 class RegExp_Checker {
  public:
   // ---- Fields (pointers to heap arrays are null when absent) ----
+  // The four set arrays are allocated with NewSetArray, which records their size.
   Pos_Set* m_pFirst;       // First set by node number (m_nNodes + 2 slots)
   Pos_Set* m_pLast;        // Last set by node number
   Pos_Set* m_pFollow;      // Follow set of each symbol leaf, by node number
@@ -152,7 +153,7 @@ class RegExp_Checker {
   RegExp_Checker* m_pSubChecker;  // a second checker created on demand
 
   // Bookkeeping of this implementation (not read by other parts of the program).
-  int m_nSetSlots;             // slots of the set arrays allocated by the last parse entry
+  int m_nSetSlots;             // slots of the set arrays last allocated by NewSetArray
   int* m_pPosStamp;            // generation stamps by position number (m_nPosStampSize entries)
   int m_nPosStampSize;
   int m_nPosStamp;             // current stamp of m_pPosStamp
@@ -281,7 +282,8 @@ class RegExp_Checker {
   void DiscardPartialTree();
   // Allocates the two stamp arrays (m_nLetters + 1 entries, cleared) and zeroes their counters.
   void AllocStampArrays();
-  // Releases the old set array and returns a cleared one of m_nNodes + 2 slots.
+  // Releases the old set array (not the sets in it) and returns a cleared one of m_nNodes + 2
+  // slots, owned by the checker (FreeAllSets releases it).
   Pos_Set* NewSetArray(Pos_Set* old);
 
   // ---- Position sets and node flags (Position_Sets.cpp, Node_Flags.cpp) ----
@@ -290,9 +292,11 @@ class RegExp_Checker {
   void ComputeFirstLastFollow(Tree_Node* node);
   // First sets of the subtree; bSkipRepeated acts in the top node's own union only.
   void ComputeFirst(Tree_Node* node, int bSkipRepeated);
-  // FollowLast sets of the subtree; needs the First sets and the repeat flags.
+  // FollowLast sets of the subtree; needs the First sets and the repeat flags. An iteration
+  // ('*', '!', a repeating counter) adds to its body's FollowLast the positions of its First not
+  // already there; a counter with upper bound 0 has no FollowLast.
   void ComputeFollowLast(Tree_Node* node, int bSkipRepeated);
-  // Writes bInIter top-down.
+  // Writes bInIter top-down: '*', '!', unbounded counters and counters with n > 1 iterate.
   void MarkIterContext(Tree_Node* node, int bInIteration);
   // Writes dFlex of every visited node and sets bRepeat of '*', '!' and counter nodes; returns
   // the node's flex value.
