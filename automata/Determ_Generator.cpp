@@ -1,0 +1,553 @@
+// Determ_Generator.cpp: writes a deterministic expression for the language of a minimal automaton
+// whose language the decider found deterministic.
+//
+// The automaton is taken apart as the decider does (Brüggemann-Klein and Wood):
+//   - a single orbit with consistent pairs (a1, q1) ... (ak, qk) becomes R(a1X1+...+akXk)*, R the
+//     text of the cut and Xi that of the cut's part reachable from qi;
+//   - several orbits become R(a1@X1+...+ak@Xk), R the text of the orbit automaton of the initial
+//     state's orbit and Xi that of the part reachable from the exit's target, followed by '?' when
+//     that orbit holds a final state.
+// The raw text is full of "~" and redundant parentheses; the language tester tidies it with the
+// checker's simplifier before anyone sees it, so the exact form below matters to tests only.
+//
+// The memo (m_ppMemo, one slot per state id of the outermost automaton) keeps the text generated
+// for the part reachable from a state, so that exits of several orbits towards one state share it;
+// a choice made from a memo text joins symbol and text by juxtaposition, a fresh one by '@'.
+// Inside a single orbit the recursion runs without the memo.
+//
+// Parts without copies. Step 6 generates, for each exit (a, q), the part of the automaton reachable
+// from q, a copy that lists the states reachable from q in depth-first pre-order. Copying it at
+// every level of a chain of orbits takes time and memory quadratic in the length of the chain
+// (every level's copy stays alive while the levels below it run). GenerateReachable produces the
+// same text from the automaton the part would be copied from, reading only the orbit of q:
+//   - the orbits of the part are the orbits of that automaton reachable from q, and no state of
+//     the part outside q's orbit leads back into it; so the part forms a single orbit exactly when
+//     q's orbit has no exit, and then (only then) the part is copied and generated as it stands;
+//   - otherwise the orbit search of the part enters q's orbit first at its smallest id (the search
+//     starts at the smallest unvisited id and no other start reaches the orbit), so its members
+//     leave the stack in the reverse of the depth-first pre-order from that id over the orbit's
+//     own transitions; gates, exits and the orbit automaton follow from the members as usual.
+// The memo, the texts and their order are those of the copying scheme.
+//
+// Cost: linear in the automaton for the orbits and exits; the text of a chain of n orbits is
+// still built level by level around the text below it, and the memo keeps each level's text, so
+// characters copied and kept grow as n^2/2.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "automata/Determ_Language.h"
+#include "checker/RegExp_Checker.h"
+
+namespace {
+
+constexpr size_t kChoiceLimit = 300000;  // a choice list of exits this long fails the generation
+constexpr size_t kOldBuffer = 300000;    // the older generator's buffers
+
+// A malloc'ed copy of a text, with room for its length plus 2 bytes.
+char* CopyText(const char* s) {
+  size_t n = strlen(s);
+  char* r = static_cast<char*>(CheckedMalloc(n + 2));
+  memcpy(r, s, n + 1);
+  return r;
+}
+
+// Formats into a new buffer of nSize bytes.
+template <typename... Args>
+char* FormatNew(size_t nSize, const char* pszFormat, Args... args) {
+  char* r = static_cast<char*>(CheckedMalloc(nSize));
+  snprintf(r, nSize, pszFormat, args...);
+  return r;
+}
+
+// Appends pszPiece to the text in a buffer of nCapacity bytes, as far as it fits.
+void AppendBounded(char* pszBuffer, size_t nCapacity, const char* pszPiece) {
+  size_t n = strlen(pszBuffer);
+  if (n + 1 >= nCapacity) return;
+  size_t m = strlen(pszPiece);
+  if (m > nCapacity - 1 - n) m = nCapacity - 1 - n;
+  memcpy(pszBuffer + n, pszPiece, m);
+  pszBuffer[n + m] = 0;
+}
+
+}  // namespace
+
+// An automaton that the generator holds as a list, whose reachable parts it generates without
+// copying them.
+struct Gen_Base {
+  MFA_State* pList;
+  MFA_State** ppIndex;  // by id, up to nMaxId
+  int nMaxId;
+  int* pOrbitOf;        // by id: number of its orbit, -1 for no state; made on first need
+  int* pOrbitMinId;     // by orbit number: its smallest id
+};
+
+void Determ_Language::LabelOrbits(Gen_Base* pBase) {
+  if (pBase->pOrbitOf) return;
+  int nSlots = pBase->nMaxId + 1 > 0 ? pBase->nMaxId + 1 : 1;
+  pBase->pOrbitOf = static_cast<int*>(CheckedMalloc(sizeof(int) * nSlots));
+  for (int i = 0; i < nSlots; ++i) pBase->pOrbitOf[i] = -1;
+  Orbit* pOrbits = ComputeOrbits(pBase->pList);
+  pBase->pOrbitMinId = static_cast<int*>(CheckedMalloc(sizeof(int) * (m_nOrbitCount + 1)));
+  int nOrbit = 0;
+  for (Orbit* o = pOrbits; o; o = o->pNext, ++nOrbit) {
+    int nMin = -1;
+    for (Orbit_Member* m = o->pMembers; m; m = m->pNext) {
+      pBase->pOrbitOf[m->nId] = nOrbit;
+      if (nMin < 0 || m->nId < nMin) nMin = m->nId;
+    }
+    pBase->pOrbitMinId[nOrbit] = nMin;
+  }
+  FreeOrbits(pOrbits);
+}
+
+// The text CreateExpression gives for ReachablePart(state nId, pBase's automaton), with nId as
+// the memo slot, without making that copy when the part has several orbits.
+char* Determ_Language::GenerateReachable(Gen_Base* pBase, int nId, unsigned char bUseMemo) {
+  MFA_State** ppIndex = pBase->ppIndex;
+  const int nMaxId = pBase->nMaxId;
+  MFA_State* pStart = LookupState(ppIndex, nMaxId, nId);
+  if (!pStart) return CreateExpression(nullptr, nId, bUseMemo);
+  bool bHasEdges = false;
+  for (MFA_Edge* e = pStart->pEdges; e && !bHasEdges; e = e->pNext)
+    bHasEdges = LookupState(ppIndex, nMaxId, e->nTarget) != nullptr;
+  if (!bHasEdges) {
+    m_bGenFailed = 0;
+    if (pStart->bFinal) return CopyText("~");
+    printf("This will never happen!!!!!!!!!!!!!!!!!@@@#######\n");
+    return CopyText("#");
+  }
+
+  LabelOrbits(pBase);
+  const int nOrbit = pBase->pOrbitOf[nId];
+  auto inOrbit = [&](int t) {
+    return LookupState(ppIndex, nMaxId, t) && pBase->pOrbitOf[t] == nOrbit;
+  };
+  auto leavesOrbit = [&](int t) {
+    return LookupState(ppIndex, nMaxId, t) && pBase->pOrbitOf[t] != nOrbit;
+  };
+
+  // Members: the reverse of the depth-first pre-order from the orbit's smallest id.
+  std::vector<int> vOrder;
+  {
+    AllocMarks(nMaxId + 1);
+    ResetMarks();
+    int nRoot = pBase->pOrbitMinId[nOrbit];
+    std::vector<std::pair<int, MFA_Edge*>> vStack;
+    ClearMark(nRoot);
+    vOrder.push_back(nRoot);
+    vStack.push_back({nRoot, ppIndex[nRoot]->pEdges});
+    while (!vStack.empty()) {
+      MFA_Edge* e = vStack.back().second;
+      if (!e) {
+        vStack.pop_back();
+        continue;
+      }
+      vStack.back().second = e->pNext;
+      int t = e->nTarget;
+      if (inOrbit(t) && MarkOf(t) == 1) {
+        ClearMark(t);
+        vOrder.push_back(t);
+        vStack.push_back({t, ppIndex[t]->pEdges});
+      }
+    }
+    ResetMarks();
+  }
+  std::vector<int> vMembers(vOrder.rbegin(), vOrder.rend());
+
+  // Exits, one per symbol, and whether the orbit holds a final state.
+  Consist_Pair* pExits = nullptr;
+  Consist_Pair** ppExitTail = &pExits;
+  bool bSeen[256] = {false};
+  unsigned char bOptional = 0;
+  for (int m : vMembers) {
+    MFA_State* s = ppIndex[m];
+    if (s->bFinal) bOptional = 1;
+    for (MFA_Edge* e = s->pEdges; e; e = e->pNext) {
+      if (!leavesOrbit(e->nTarget)) continue;
+      unsigned char c = static_cast<unsigned char>(e->cSymbol);
+      if (bSeen[c]) continue;
+      bSeen[c] = true;
+      *ppExitTail = static_cast<Consist_Pair*>(CheckedCalloc(1, sizeof(Consist_Pair)));
+      (*ppExitTail)->cSymbol = e->cSymbol;
+      (*ppExitTail)->nTarget = e->nTarget;
+      ppExitTail = &(*ppExitTail)->pNext;
+    }
+  }
+  if (!pExits) {
+    // The part is this one orbit: copy it and generate it as it stands.
+    ResetMarks();
+    MFA_State* pPart = ReachableIndexed(pStart, ppIndex, nMaxId);
+    char* pszText = CreateExpression(pPart, nId, bUseMemo);
+    FreeAutomaton(pPart);
+    return pszText;
+  }
+
+  // The orbit automaton: nId first, then the members in order; gates final; inner transitions.
+  MFA_State* pOrbitAutomaton = nullptr;
+  {
+    MFA_State** ppTail = &pOrbitAutomaton;
+    auto add = [&](int m) {
+      MFA_State* s = ppIndex[m];
+      MFA_State* c = static_cast<MFA_State*>(CheckedCalloc(1, sizeof(MFA_State)));
+      c->nId = m;
+      MFA_Edge** ppEdge = &c->pEdges;
+      for (MFA_Edge* e = s->pEdges; e; e = e->pNext) {
+        if (leavesOrbit(e->nTarget)) c->bFinal = 1;
+        if (!inOrbit(e->nTarget)) continue;
+        *ppEdge = static_cast<MFA_Edge*>(CheckedCalloc(1, sizeof(MFA_Edge)));
+        (*ppEdge)->cSymbol = e->cSymbol;
+        (*ppEdge)->nTarget = e->nTarget;
+        ppEdge = &(*ppEdge)->pNext;
+      }
+      if (s->bFinal) c->bFinal = 1;
+      *ppTail = c;
+      ppTail = &c->pNext;
+    };
+    add(nId);
+    for (int m : vMembers)
+      if (m != nId) add(m);
+  }
+  m_bGenFailed = 0;
+
+  char** ppSlot = (bUseMemo && m_ppMemo && nId >= 0 && nId < m_nMemoSize) ? &m_ppMemo[nId] : nullptr;
+  char* pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
+  FreeAutomaton(pOrbitAutomaton);
+  char* pszL = nullptr;
+  bool bFailed = pszR == nullptr;
+  for (Consist_Pair* p = pExits; p && !bFailed; p = p->pNext) {
+    char** ppMemoText = (bUseMemo && m_ppMemo && p->nTarget >= 0 && p->nTarget < m_nMemoSize)
+                            ? &m_ppMemo[p->nTarget]
+                            : nullptr;
+    char* pszNew;
+    if (ppMemoText && *ppMemoText) {
+      const char* pszW = *ppMemoText;
+      if (!pszL)
+        pszNew = FormatNew(strlen(pszW) + 10, "%c%s", p->cSymbol, pszW);
+      else
+        pszNew = FormatNew(strlen(pszL) + strlen(pszW) + 10, "%s+%c%s", pszL, p->cSymbol, pszW);
+    } else {
+      ResetMarks();
+      char* pszX = GenerateReachable(pBase, p->nTarget, bUseMemo);
+      if (!pszX) {
+        bFailed = true;
+        break;
+      }
+      if (!pszL)
+        pszNew = FormatNew(strlen(pszX) + 10, "%c@%s", p->cSymbol, pszX);
+      else
+        pszNew = FormatNew(strlen(pszL) + strlen(pszX) + 20, "%s+%c@%s", pszL, p->cSymbol, pszX);
+      free(pszX);
+    }
+    free(pszL);
+    pszL = pszNew;
+  }
+  FreePairs(pExits);
+  if (!bFailed && strlen(pszL) >= kChoiceLimit) bFailed = true;
+  if (bFailed) {
+    free(pszR);
+    free(pszL);
+    m_bGenFailed = 1;
+    return nullptr;
+  }
+  char* pszResult = FormatNew(strlen(pszR) + strlen(pszL) + 10, bOptional ? "%s(%s)?" : "%s(%s)",
+                              pszR, pszL);
+  free(pszR);
+  free(pszL);
+  if (ppSlot) {
+    free(*ppSlot);
+    *ppSlot = CopyText(pszResult);
+  }
+  return pszResult;
+}
+
+char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned char bUseMemo) {
+  // 1-2. The empty automaton, and an initial state without transitions.
+  if (!pAutomaton) return CopyText("#");
+  if (!pAutomaton->pEdges) {
+    m_bGenFailed = 0;
+    if (pAutomaton->bFinal) return CopyText("~");
+    printf("This will never happen!!!!!!!!!!!!!!!!!@@@#######\n");
+    return CopyText("#");
+  }
+
+  // 3. Memo, index, marks, orbits and gates. The consistent pairs and the cut are needed only when
+  // the automaton forms a single orbit; they are made only then.
+  int nCount = 0;
+  int nMaxId = LargestStateId(pAutomaton, &nCount);
+  m_nStateCount = nCount;
+  if (!m_ppMemo) {
+    m_nMemoSize = nMaxId + 1 > 0 ? nMaxId + 1 : 1;
+    m_ppMemo = static_cast<char**>(CheckedCalloc(m_nMemoSize, sizeof(char*)));
+  }
+  MFA_State** ppIndex = StateIndex(pAutomaton);
+  AllocMarks(nMaxId + 1);
+  ResetMarks();
+  Orbit* pOrbits = ComputeOrbits(pAutomaton);
+  int nOrbits = m_nOrbitCount;
+  MarkGates(pOrbits, pAutomaton);
+  Consist_Pair* pPairs = nullptr;
+  MFA_State* pCut = nullptr;
+  MFA_State** ppCutIndex = nullptr;
+  if (nOrbits == 1) {
+    pPairs = ConsistentSymbols(pAutomaton);
+    if (pPairs) {
+      pCut = CutConsistent(pAutomaton, pPairs);
+      ppCutIndex = StateIndex(pCut);
+    }
+  }
+  m_bGenFailed = 0;
+  Gen_Base base = {pAutomaton, ppIndex, nMaxId, nullptr, nullptr};
+  Gen_Base cutBase = {pCut, ppCutIndex, nMaxId, nullptr, nullptr};
+
+  Consist_Pair* pExits = nullptr;
+  char* pszResult = nullptr;
+  char* pszR = nullptr;
+  char* pszL = nullptr;
+  bool bFailed = false;
+  auto slotOf = [&](int nSlot) -> char** {
+    return (m_ppMemo && nSlot >= 0 && nSlot < m_nMemoSize) ? &m_ppMemo[nSlot] : nullptr;
+  };
+  auto memoize = [&](int nSlot, const char* pszText) {
+    char** pp = slotOf(nSlot);
+    if (!pp) return;
+    free(*pp);
+    *pp = CopyText(pszText);
+  };
+
+  if (nOrbits == 1 && !pPairs) {
+    // 4. A single orbit without consistent symbols.
+    pszResult = CopyText("~");
+    FreeOrbits(pOrbits);
+    free(ppIndex);
+    return pszResult;
+  }
+
+  if (nOrbits == 1) {
+    // 5. A single orbit: the cut, then a starred choice among the consistent symbols.
+    pszR = CreateExpression(pCut, pCut->nId, 0);
+    if (!pszR) bFailed = true;
+    for (Consist_Pair* p = pPairs; p && !bFailed; p = p->pNext) {
+      if (!LookupState(ppIndex, nMaxId, p->nTarget)) continue;
+      ResetMarks();
+      char* pszX = GenerateReachable(&cutBase, p->nTarget, 0);
+      if (!pszX) {
+        bFailed = true;
+        break;
+      }
+      char* pszNew;
+      if (!pszL)
+        pszNew = FormatNew(strlen(pszX) + 10, "%c%s", p->cSymbol, pszX);
+      else
+        pszNew = FormatNew(strlen(pszL) + strlen(pszX) + 10, "%s+%c%s", pszL, p->cSymbol, pszX);
+      free(pszL);
+      free(pszX);
+      pszL = pszNew;
+    }
+    if (!bFailed) {
+      pszResult = FormatNew(strlen(pszR) + strlen(pszL) + 10, "%s(%s)*", pszR, pszL);
+      free(pszR);
+      free(pszL);
+      pszR = pszL = nullptr;
+      if (bUseMemo) memoize(nId, pszResult);
+    }
+  } else {
+    // 6. Several orbits: the orbit of the initial state, then a choice among its exits.
+    Orbit* pOrbit = nullptr;
+    for (Orbit* o = pOrbits; o && !pOrbit; o = o->pNext)
+      for (Orbit_Member* m = o->pMembers; m; m = m->pNext)
+        if (m->nId == pAutomaton->nId) {
+          pOrbit = o;
+          break;
+        }
+    unsigned char bOptional = 0;
+    for (Orbit_Member* m = pOrbit ? pOrbit->pMembers : nullptr; m; m = m->pNext) {
+      MFA_State* s = LookupState(ppIndex, nMaxId, m->nId);
+      if (s && s->bFinal) bOptional = 1;
+    }
+    pExits = OrbitExitsIndexed(ppIndex, nMaxId, pOrbit);
+    MFA_State* pOrbitAutomaton = OrbitAutomatonIndexed(pOrbit ? pOrbit->pMembers : nullptr,
+                                                       pAutomaton, ppIndex, nMaxId,
+                                                       pAutomaton->nId);
+    pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
+    FreeAutomaton(pOrbitAutomaton);
+    if (!pszR) bFailed = true;
+    for (Consist_Pair* p = pExits; p && !bFailed; p = p->pNext) {
+      char** ppMemoText = bUseMemo ? slotOf(p->nTarget) : nullptr;
+      char* pszNew;
+      if (ppMemoText && *ppMemoText) {
+        const char* pszW = *ppMemoText;
+        if (!pszL)
+          pszNew = FormatNew(strlen(pszW) + 10, "%c%s", p->cSymbol, pszW);
+        else
+          pszNew = FormatNew(strlen(pszL) + strlen(pszW) + 10, "%s+%c%s", pszL, p->cSymbol, pszW);
+      } else {
+        ResetMarks();
+        char* pszX = GenerateReachable(&base, p->nTarget, bUseMemo);
+        if (!pszX) {
+          bFailed = true;
+          break;
+        }
+        if (!pszL)
+          pszNew = FormatNew(strlen(pszX) + 10, "%c@%s", p->cSymbol, pszX);
+        else
+          pszNew = FormatNew(strlen(pszL) + strlen(pszX) + 20, "%s+%c@%s", pszL, p->cSymbol, pszX);
+        free(pszX);
+      }
+      free(pszL);
+      pszL = pszNew;
+    }
+    if (!bFailed && pszL && strlen(pszL) >= kChoiceLimit) bFailed = true;
+    if (!bFailed) {
+      if (!pszL) {
+        pszResult = pszR;
+      } else {
+        pszResult = FormatNew(strlen(pszR) + strlen(pszL) + 10, bOptional ? "%s(%s)?" : "%s(%s)",
+                              pszR, pszL);
+        free(pszR);
+        if (bUseMemo) memoize(nId, pszResult);
+      }
+      free(pszL);
+      pszR = pszL = nullptr;
+    }
+  }
+
+  // 7. Free what this call made; hand back a fresh copy.
+  free(base.pOrbitOf);
+  free(base.pOrbitMinId);
+  free(cutBase.pOrbitOf);
+  free(cutBase.pOrbitMinId);
+  FreePairs(pPairs);
+  FreeAutomaton(pCut);
+  free(ppCutIndex);
+  FreeOrbits(pOrbits);
+  FreePairs(pExits);
+  free(ppIndex);
+  if (bFailed) {
+    free(pszR);
+    free(pszL);
+    m_bGenFailed = 1;
+    return nullptr;
+  }
+  char* pszCopy = CopyText(pszResult);
+  if (bUseMemo) {
+    char** pp = slotOf(nId);
+    if (pp && !*pp) *pp = CopyText(pszResult);
+  }
+  free(pszResult);
+  return pszCopy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The older generator
+
+char* Determ_Language::CreateExpressionOld(MFA_State* pAutomaton) {
+  ++m_nDepth;
+  char* pszResult;
+  if (m_nDepth > 100)
+    pszResult = CopyText("&");  // the piece beyond the nesting bound
+  else
+    pszResult = CreateExpressionOldBody(pAutomaton);
+  --m_nDepth;
+  return pszResult;
+}
+
+// One level of the older generator. Every piece is written into a zero-filled buffer of 300000
+// bytes by bounded formatting; a text that would outgrow it is cut at the end of the buffer. Each
+// level frees the automata it made itself (the piece "&" of a call beyond the nesting bound
+// included).
+char* Determ_Language::CreateExpressionOldBody(MFA_State* pAutomaton) {
+  char* pszBuffer = static_cast<char*>(CheckedCalloc(kOldBuffer, 1));
+  if (!pAutomaton || !pAutomaton->pEdges) {
+    snprintf(pszBuffer, kOldBuffer, "%s", (!pAutomaton || pAutomaton->bFinal) ? "~" : "#");
+    return pszBuffer;
+  }
+  int nMaxId = LargestStateId(pAutomaton, &m_nStateCount);
+  MFA_State** ppIndex = StateIndex(pAutomaton);
+  AllocMarks(nMaxId + 1);
+  ResetMarks();
+  Consist_Pair* pPairs = ConsistentSymbols(pAutomaton);
+  MFA_State* pCut = CutConsistent(pAutomaton, pPairs);
+  Orbit* pOrbits = ComputeOrbits(pAutomaton);
+  int nOrbits = m_nOrbitCount;
+  MarkGates(pOrbits, pAutomaton);
+
+  if (nOrbits == 1 && !pPairs) {
+    snprintf(pszBuffer, kOldBuffer, "~");
+  } else if (nOrbits == 1) {
+    char* pszR = CreateExpressionOld(pCut);
+    char* pszChoice = static_cast<char*>(CheckedCalloc(kOldBuffer, 1));
+    MFA_State** ppCutIndex = StateIndex(pCut);
+    char szSymbol[8];
+    for (Consist_Pair* p = pPairs; p; p = p->pNext) {
+      if (!LookupState(ppIndex, nMaxId, p->nTarget)) continue;
+      ResetMarks();
+      MFA_State* pPart = ReachableIndexed(ppIndex[p->nTarget], ppCutIndex, nMaxId);
+      char* pszX = CreateExpressionOld(pPart);
+      FreeAutomaton(pPart);
+      snprintf(szSymbol, sizeof szSymbol, pszChoice[0] ? "+%c@" : "%c@", p->cSymbol);
+      AppendBounded(pszChoice, kOldBuffer, szSymbol);
+      AppendBounded(pszChoice, kOldBuffer, pszX);
+      free(pszX);
+    }
+    AppendBounded(pszBuffer, kOldBuffer, pszR);
+    AppendBounded(pszBuffer, kOldBuffer, "@(");
+    AppendBounded(pszBuffer, kOldBuffer, pszChoice);
+    AppendBounded(pszBuffer, kOldBuffer, ")*");
+    free(ppCutIndex);
+    free(pszChoice);
+    free(pszR);
+  } else if (HasOrbitProperty(pAutomaton, pOrbits)) {
+    Orbit* pOrbit = nullptr;
+    for (Orbit* o = pOrbits; o && !pOrbit; o = o->pNext)
+      for (Orbit_Member* m = o->pMembers; m; m = m->pNext)
+        if (m->nId == pAutomaton->nId) {
+          pOrbit = o;
+          break;
+        }
+    bool bOptional = false;
+    for (Orbit_Member* m = pOrbit ? pOrbit->pMembers : nullptr; m; m = m->pNext) {
+      MFA_State* s = LookupState(ppIndex, nMaxId, m->nId);
+      if (s && s->bFinal) bOptional = true;
+    }
+    Consist_Pair* pExits = OrbitExitsIndexed(ppIndex, nMaxId, pOrbit);
+    MFA_State* pOrbitAutomaton = OrbitAutomatonIndexed(pOrbit ? pOrbit->pMembers : nullptr,
+                                                       pAutomaton, ppIndex, nMaxId,
+                                                       pAutomaton->nId);
+    char* pszR = CreateExpressionOld(pOrbitAutomaton);
+    FreeAutomaton(pOrbitAutomaton);
+    char* pszChoice = static_cast<char*>(CheckedCalloc(kOldBuffer, 1));
+    char szSymbol[8];
+    for (Consist_Pair* p = pExits; p; p = p->pNext) {
+      ResetMarks();
+      MFA_State* pPart = ReachableIndexed(LookupState(ppIndex, nMaxId, p->nTarget), ppIndex, nMaxId);
+      char* pszX = CreateExpressionOld(pPart);
+      FreeAutomaton(pPart);
+      snprintf(szSymbol, sizeof szSymbol, pszChoice[0] ? "+%c@" : "%c@", p->cSymbol);
+      AppendBounded(pszChoice, kOldBuffer, szSymbol);
+      AppendBounded(pszChoice, kOldBuffer, pszX);
+      free(pszX);
+    }
+    if (!pExits) {
+      AppendBounded(pszBuffer, kOldBuffer, pszR);
+    } else if (strlen(pszChoice) < kOldBuffer - 1) {
+      AppendBounded(pszBuffer, kOldBuffer, pszR);
+      AppendBounded(pszBuffer, kOldBuffer, "@(");
+      AppendBounded(pszBuffer, kOldBuffer, pszChoice);
+      AppendBounded(pszBuffer, kOldBuffer, bOptional ? ")?" : ")");
+    }
+    free(pszChoice);
+    free(pszR);
+    FreePairs(pExits);
+  }
+  // Without the orbit property the text stays empty.
+
+  FreeOrbits(pOrbits);
+  FreeAutomaton(pCut);
+  FreePairs(pPairs);
+  free(ppIndex);
+  char* pszCopy = CopyText(pszBuffer);
+  free(pszBuffer);
+  return pszCopy;
+}
