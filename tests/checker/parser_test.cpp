@@ -240,6 +240,28 @@ TEST(Parser, LengthLimitIs149999Characters) {
   EXPECT_EQ(out.rfind("warning:the max len of the expressions is 300000(", 0), 0u);
 }
 
+// Bounds far beyond any integer type are read as doubles and go through every computation.
+TEST(Parser, HugeCounterBoundsGoThroughEveryEntry) {
+  std::string nines(400, '9');
+  const std::string texts[] = {"a[99999999999999999999,]", "a[1," + nines + "]",
+                               "(a[" + nines + "," + nines + "]b?)*", "a[" + nines + ",-1]b"};
+  for (const std::string& t : texts) {
+    for (int entry = 0; entry < 3; ++entry) {
+      RegExp_Checker c;
+      Tree_Node* root = nullptr;
+      std::string out = CapturedStdout([&] {
+        if (entry == 0) root = c.ParseAndComputeSets(t.c_str());
+        if (entry == 1) root = c.ParseWithFirstFollowLast(t.c_str());
+        if (entry == 2) root = c.ParseExpression(t.c_str(), 1);
+      });
+      EXPECT_NE(root, nullptr) << t;
+      EXPECT_EQ(out, "") << t;
+    }
+  }
+  RegExp_Checker c;
+  EXPECT_EQ(ParseDump(c, "a[1," + nines + "]"), "([1,inf] 1 (a 0 p1))");
+}
+
 TEST(Parser, ZeroNullableCounterMinOnlyWhenAsked) {
   RegExp_Checker c;
   Tree_Node* root = nullptr;

@@ -2,6 +2,7 @@
 // primitives, the in-iteration flag, the flex value and the repeat flag, and the deepest trees.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -204,6 +205,24 @@ TEST(PositionSets, UnionCopiesAndSkipsSeenLetters) {
     c.FreeChain(a);
     c.FreeChain(b);
   }
+}
+
+// The generation counters restart instead of overflowing, and stale stamps never count.
+TEST(PositionSets, StampCountersRestartAtTheirLimit) {
+  RegExp_Checker c;
+  ParseWith(c, kComputeSets, "abcd");
+  Node_Info* a = MakeChain(c, "a1 b2");
+  Node_Info* b = MakeChain(c, "a3 c4");
+  c.m_nUnionStamp = INT_MAX;
+  Node_Info* u = c.UnionSets(a, b, 1);
+  EXPECT_EQ(DumpChain(u), "{a1 b2 c4}");
+  EXPECT_EQ(c.m_nUnionStamp, 1);
+  Pos_Set x = c.MakeSet(a);
+  Pos_Set y = c.MakeSet(b);
+  c.m_nCommonStamp = INT_MAX;
+  EXPECT_TRUE(c.HasCommonLetter(x, y));
+  EXPECT_EQ(c.m_nConflictPos1, 1);
+  c.FreeChain(u);
 }
 
 TEST(PositionSets, CommonLetterRecordsTheSmallerClashingPosition) {
