@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 #include <ostream>
 #include <string>
 
@@ -320,6 +322,159 @@ TEST(DetermCounting, LongUnionAndSameVerdictTwiceOnOneChecker) {
   ck.m_pRoot = nullptr;
   EXPECT_FALSE(Check(ck, "b(a+a)"));
   EXPECT_EQ(ck.m_nConflictPos1, 2);
+}
+
+
+// Random expressions over a small alphabet, so that clashes are frequent: every one gets a
+// verdict, the window's tree gives the same one, and a conflict can be named, printed and marked.
+// One checker per kind of parse is reused between expressions, as the batch test does.
+std::string RandomExpr(unsigned& seed, int depth, bool bCounters = true) {
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  if (depth == 0 || next(10) < 3) return std::string(1, "abcab~#"[next(bCounters ? 7 : 6)]);
+  switch (next(5)) {
+    case 0:
+      return "(" + RandomExpr(seed, depth - 1, bCounters) + "+" +
+             RandomExpr(seed, depth - 1, bCounters) + ")";
+    case 1:
+    case 2:
+      return "(" + RandomExpr(seed, depth - 1, bCounters) + ")(" +
+             RandomExpr(seed, depth - 1, bCounters) + ")";
+    default: {
+      static const char* const kPostfix[] = {"*", "?", "!", "[0,]", "[1,]", "[2,2]", "[1,3]",
+                                             "[0,1]", "[2,0]", "[3,2]", "[1,1]", "[0,2]"};
+      return "(" + RandomExpr(seed, depth - 1, bCounters) + ")" +
+             kPostfix[next(bCounters ? 12 : 3)];
+    }
+  }
+}
+
+void Reset(RegExp_Checker& ck) {
+  ck.FreeAllSets();
+  ck.FreeTree(ck.m_pRoot);
+  ck.m_pRoot = nullptr;
+  ck.m_pConflictNode = nullptr;
+  ck.m_pIterConflictNode = nullptr;
+}
+
+TEST(DetermCounting, RandomExpressionsGetOneVerdictOnBothTrees) {
+  RegExp_Checker report;
+  RegExp_Checker window;
+  RegExp_Checker again;
+  report.m_bExplain = 1;
+  unsigned seed = 2026;
+  int nConflicts = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string expr = RandomExpr(seed, 5);
+    Tree_Node* reportRoot = report.ParseExpression(expr.c_str(), 0);
+    Tree_Node* windowRoot = window.ParseAndComputeSets(expr.c_str());
+    ASSERT_NE(reportRoot, nullptr) << expr;
+    ASSERT_NE(windowRoot, nullptr) << expr;
+    double dFlex;
+    bool bReport = report.CheckDetermCounting(reportRoot, 0, 1.0, &dFlex, 1, 1);
+    bool bWindow = window.CheckDetermCounting(windowRoot, 0, 1.0, &dFlex, 1, 1);
+    ASSERT_EQ(bReport, bWindow) << expr;
+    if (!bReport) {
+      ++nConflicts;
+      Tree_Node* node = ReportedNode(report);
+      ASSERT_NE(node, nullptr) << expr;
+      ASSERT_NE(ReportedNode(window), nullptr) << expr;
+      EXPECT_EQ(node->pInfo->nNodeNum, ReportedNode(window)->pInfo->nNodeNum) << expr;
+      EXPECT_EQ(report.m_nConflictPos1, window.m_nConflictPos1) << expr;
+      EXPECT_TRUE(node->pInfo->cSymbol == '+' || node->pInfo->cSymbol == '@') << expr;
+      EXPECT_NE(report.m_pDiag->nRightNode, -1) << expr;
+      ASSERT_NE(report.m_pszReason, nullptr) << expr;
+      EXPECT_NE(report.m_pszReason[0], '\0') << expr;
+      EXPECT_EQ(report.SubtreeHasPosition(node, report.m_nConflictPos1), 1) << expr;
+      EXPECT_NE(Take(report.ConflictPartText(node, report.m_nConflictPos1)), "<null>") << expr;
+      report.MarkConflictNodes(node, report.m_nConflictPos1);
+      EXPECT_EQ(node->pInfo->nMark, 3) << expr;
+    }
+    // The printed expression parses back to the same text.
+    std::string printed = Print(report, reportRoot);
+    ASSERT_NE(again.ParseExpression(printed.c_str(), 0), nullptr) << expr;
+    EXPECT_EQ(Print(again, again.m_pRoot), printed) << expr;
+    Reset(report);
+    Reset(window);
+    Reset(again);
+  }
+  // Both verdicts occur often enough for the comparison to mean something.
+  EXPECT_GT(nConflicts, 300);
+  EXPECT_LT(nConflicts, 2700);
+}
+
+// Without counters, determinism is Brüggemann-Klein and Wood's: the Glushkov automaton is
+// deterministic. An independent computation of the Glushkov sets judges random expressions over
+// symbols, '~', '+', concatenation, '*', '?' and '!' (one or more), and must agree.
+struct GlushkovSets {
+  bool bNullable = false;
+  std::set<int> first, last;
+};
+
+GlushkovSets Glushkov(Tree_Node* node, std::map<int, std::set<int>>& follow,
+                      std::map<int, char>& symbol) {
+  Node_Info* info = node->pInfo;
+  GlushkovSets r;
+  if (!info->bIsOp) {
+    r.bNullable = info->cSymbol == '~';
+    if (info->nPos > 0) {
+      r.first = r.last = {info->nPos};
+      symbol[info->nPos] = info->cSymbol;
+    }
+    return r;
+  }
+  GlushkovSets l = Glushkov(node->pLeft, follow, symbol);
+  if (info->cSymbol == '+' || info->cSymbol == '@') {
+    GlushkovSets rr = Glushkov(node->pRight, follow, symbol);
+    bool bUnion = info->cSymbol == '+';
+    r.bNullable = bUnion ? (l.bNullable || rr.bNullable) : (l.bNullable && rr.bNullable);
+    r.first = l.first;
+    if (bUnion || l.bNullable) r.first.insert(rr.first.begin(), rr.first.end());
+    r.last = rr.last;
+    if (bUnion || rr.bNullable) r.last.insert(l.last.begin(), l.last.end());
+    if (!bUnion)
+      for (int x : l.last) follow[x].insert(rr.first.begin(), rr.first.end());
+    return r;
+  }
+  r = l;
+  if (info->cSymbol != '!') r.bNullable = true;
+  if (info->cSymbol != '?')
+    for (int x : l.last) follow[x].insert(l.first.begin(), l.first.end());
+  return r;
+}
+
+bool LettersDistinct(const std::set<int>& positions, std::map<int, char>& symbol) {
+  std::set<char> seen;
+  for (int p : positions)
+    if (!seen.insert(symbol[p]).second) return false;
+  return true;
+}
+
+TEST(DetermCounting, AgreesWithGlushkovWithoutCounters) {
+  RegExp_Checker ck;
+  unsigned seed = 7;
+  int nDeterm = 0;
+  const int nExpressions = 4000;
+  for (int i = 0; i < nExpressions; ++i) {
+    // No '#': a part that can never be reached may clash in the test but not in the automaton.
+    std::string expr = RandomExpr(seed, 5, false);
+    Tree_Node* root = ck.ParseExpression(expr.c_str(), 0);
+    ASSERT_NE(root, nullptr) << expr;
+    double dFlex;
+    bool bTest = ck.CheckDetermCounting(root, 0, 1.0, &dFlex, 0, 1);
+    std::map<int, std::set<int>> follow;
+    std::map<int, char> symbol;
+    GlushkovSets sets = Glushkov(root, follow, symbol);
+    bool bGlushkov = LettersDistinct(sets.first, symbol);
+    for (auto& entry : follow) bGlushkov = bGlushkov && LettersDistinct(entry.second, symbol);
+    ASSERT_EQ(bTest, bGlushkov) << expr;
+    nDeterm += bTest;
+    Reset(ck);
+  }
+  EXPECT_GT(nDeterm, nExpressions / 10);
+  EXPECT_LT(nDeterm, nExpressions * 9 / 10);
 }
 
 }  // namespace
