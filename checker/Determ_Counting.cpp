@@ -196,8 +196,10 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
     case '@': {
       bool bLeftNullable = L->pInfo->bNullable != 0;
       bool bRightNullable = R->pInfo->bNullable != 0;
-      double dFactorL = bRightNullable ? dFactor : 1.0;
-      double dFactorR = bLeftNullable ? dFactor : 1.0;
+      // Each operand keeps the factor only when it is nullable itself; the in-iteration value
+      // goes to an operand whose sibling is nullable.
+      double dFactorL = bLeftNullable ? dFactor : 1.0;
+      double dFactorR = bRightNullable ? dFactor : 1.0;
       unsigned char bIterL = (bInIteration == 1 && bRightNullable) ? 1 : 0;
       unsigned char bIterR = (bInIteration == 1 && bLeftNullable) ? 1 : 0;
       if (!CheckDetermCounting(L, bIterL, dFactorL, &nReturnFlexLeft, nExplain, bListElements))

@@ -50,6 +50,11 @@ const VerdictCase kVerdicts[] = {
     {"(ab)[2,2]a", true, -1, -1, "", false, 0},
     {"(ab)[2,3]a", false, 1, 0, "(ab)[2,3]a", false, 1},
     {"a(ba[1,2])[1,2]", true, -1, -1, "", false, 0},
+    // A concatenation passes the factor to an operand that is nullable itself: below a star,
+    // a[2,2] (not nullable) counts with the factor 1.0 and cannot follow itself, (a[2,2])?
+    // counts with -1.0 and can.
+    {"(a[2,2]a?)*", false, 4, 4, "a[2,2]a?", true, 1},
+    {"((a[2,2])?a)*", false, 1, 0, "(a[2,2])?a", false, 1},
     // Unbounded counters iterate like a star.
     {"a[1,]a", false, 1, 0, "a[1,-1]a", false, 1},
     {"(a+b)[2,]a", false, 1, 0, "(a+b)[2,-1]a", false, 1},
