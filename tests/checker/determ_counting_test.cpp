@@ -152,6 +152,12 @@ TEST(DetermCounting, FlexValuesAndRepeatFlags) {
       // The inner counter's flex 1.5 equals the outer ratio 3 / (3 - 1): the outer repeats.
       {"(a[2,3])[3,3]", 1.5, "011"},
       {"(a[2,3])[2,2]", 1.5, "010"},
+      // A counter passes n x factor to its body: the middle [2,2] repeats only with factor 2.
+      {"((b[2,3])[2,2])[1,1]", 1.5, "0100"},
+      {"((b[2,3])[2,2])[2,2]", 1.5, "0110"},
+      // Below a star, an operand of a concatenation keeps the factor -1.0 only when nullable.
+      {"((a[2,2])?b)*", -1.0, "010000"},
+      {"(a[2,2]b?)*", -1.0, "000000"},
       {"(a*)[2,3]", -1.0, "001"},
       {"(a?)[2,2]", -1.0, "001"},
       {"a[0,3]", -1.0, "01"},
