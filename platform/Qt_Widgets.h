@@ -1,0 +1,215 @@
+// Qt_Widgets.h: the widgets that stand for the windows and controls (private to the layer).
+//
+// Every window of the layer is one of these widgets; each also carries a LayerWindow record with
+// the control id, the style word and the scroll ranges that the class-library view of a window has
+// and a widget lacks. The rich edit keeps its text and formats in a RichTextModel and pushes them
+// into its document in one pass after the handler that changed them (see CRichEditCtrl.h).
+#ifndef ZELKORA_PLATFORM_QT_WIDGETS_H
+#define ZELKORA_PLATFORM_QT_WIDGETS_H
+
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTextCharFormat>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/CDialog.h"
+#include "platform/CString.h"
+#include "platform/Win_Types.h"
+
+// The record behind an icon handle.
+struct IconRecord {
+  QPixmap pixmap;
+};
+inline QPixmap IconPixmap(HICON h) { return h ? h->pixmap : QPixmap(); }
+
+// ---- text and fonts ---------------------------------------------------------------------------
+QString ToQt(const wchar_t* s);
+QString ToQt(const std::wstring& s);
+std::wstring FromQt(const QString& s);
+// Installed families for a Windows face name, best first.
+QStringList MapFaceName(const QString& face);
+QFont MakeFont(const QString& face, double points);
+
+// ---- the class-library record of a window -----------------------------------------------------
+class LayerWindow {
+ public:
+  virtual ~LayerWindow() = default;
+  int m_id = -1;
+  DWORD m_style = 0;
+  int m_rangeMin[2] = {0, 0};
+  int m_rangeMax[2] = {0, 0};
+};
+LayerWindow* Layer(QWidget* w);
+int ControlId(QWidget* w);
+// The dialog object that owns a window (the window itself or its top-level dialog), or null.
+CDialog* OwnerDialog(QWidget* w);
+// Sends WM_COMMAND with a code from a control to its dialog.
+void SendCommandFrom(QWidget* control, UINT code);
+// Sends WM_NOTIFY from a control to its dialog; returns the handler's result.
+LRESULT SendNotifyFrom(QWidget* control, NMHDR* hdr);
+// Records where the mouse event being handled happened (GetCursorPos reports it).
+void NoteMousePosition(const QPoint& global);
+
+// ---- dialog -----------------------------------------------------------------------------------
+class DialogWindow : public QDialog, public LayerWindow {
+ public:
+  DialogWindow(CDialog* owner, QWidget* parent);
+  CDialog* m_owner;
+  HICON m_icons[2] = {nullptr, nullptr};
+  void reject() override;
+  void accept() override;
+  void OpenSystemMenu(const QPoint& global);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  bool event(QEvent* e) override;
+};
+
+// Paint hook of the current WM_PAINT (CPaintDC draws with it), null outside paints.
+class QPainter;
+QPainter* CurrentPainter();
+void DefaultPaint(DialogWindow* w);
+
+// ---- simple controls --------------------------------------------------------------------------
+class StaticWidget : public QLabel, public LayerWindow {
+ public:
+  explicit StaticWidget(QWidget* parent) : QLabel(parent) {}
+};
+class GroupWidget : public QGroupBox, public LayerWindow {
+ public:
+  explicit GroupWidget(QWidget* parent) : QGroupBox(parent) {}
+};
+class ButtonWidget : public QPushButton, public LayerWindow {
+ public:
+  explicit ButtonWidget(QWidget* parent) : QPushButton(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+class LineEditWidget : public QLineEdit, public LayerWindow {
+ public:
+  explicit LineEditWidget(QWidget* parent) : QLineEdit(parent) {}
+};
+class PlainEditWidget : public QPlainTextEdit, public LayerWindow {
+ public:
+  explicit PlainEditWidget(QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+};
+class ComboWidget : public QComboBox, public LayerWindow {
+ public:
+  explicit ComboWidget(QWidget* parent) : QComboBox(parent) {}
+};
+
+class TabWidget : public QWidget, public LayerWindow {
+ public:
+  explicit TabWidget(QWidget* parent);
+  QTabBar* m_bar;
+  bool m_silent = false;  // selection changed by the program: no notification
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+};
+
+class TreeWidget : public QTreeWidget, public LayerWindow {
+ public:
+  explicit TreeWidget(QWidget* parent);
+  ~TreeWidget() override;
+  bool eventFilter(QObject* obj, QEvent* e) override;
+  void ApplyStyle();
+  void ForgetAll();
+};
+
+// ---- rich edit ----------------------------------------------------------------------------------
+struct RichFormat {
+  LONG height = 200;  // twips
+  COLORREF color = 0;
+  std::wstring face;
+  bool bold = false, italic = false, underline = false, link = false;
+  bool operator==(const RichFormat& o) const {
+    return height == o.height && color == o.color && face == o.face && bold == o.bold &&
+           italic == o.italic && underline == o.underline && link == o.link;
+  }
+};
+
+class RichTextModel {
+ public:
+  RichTextModel();
+  std::wstring text;            // paragraph marks are '\r'
+  std::vector<uint32_t> fmt;    // format index per character
+  uint32_t defaultFmt = 0;
+  long selStart = 0, selEnd = 0;
+  bool hasPending = false;      // a format set at the caret for the next insertion
+  uint32_t pendingFmt = 0;
+
+  uint32_t Intern(const RichFormat& f);
+  const RichFormat& Format(uint32_t i) const { return formats[i]; }
+  size_t FormatCount() const { return formats.size(); }
+  // Applies the masked fields of cf onto format i.
+  uint32_t Merge(uint32_t i, const CHARFORMATW& cf);
+  uint32_t InsertionFormat() const;
+  void SetText(const std::wstring& s);
+  void Replace(long from, long to, const std::wstring& s, uint32_t f);
+  const std::vector<long>& LineStarts() const;
+  int LineOf(long index) const;
+
+ private:
+  std::vector<RichFormat> formats;
+  struct Hash {
+    size_t operator()(const RichFormat& f) const;
+  };
+  std::unordered_map<RichFormat, uint32_t, Hash> index;
+  mutable std::vector<long> lineStarts;
+  mutable bool linesDirty = true;
+};
+
+// Text with paragraph marks normalised: "\r\n", "\n" and "\r" each become '\r'.
+std::wstring NormaliseParagraphs(const wchar_t* s);
+
+class RichEditWidget : public QTextEdit, public LayerWindow {
+ public:
+  explicit RichEditWidget(QWidget* parent);
+  ~RichEditWidget() override;
+  RichTextModel m_model;
+  DWORD m_eventMask = 0;
+  // Marks the model changed; the widget follows at the next turn of the event loop.
+  void Changed();
+  // Pushes the model into the document now, when it changed.
+  void Flush();
+  static void FlushAll();
+  QTextCharFormat QtFormat(uint32_t i);
+  bool eventFilter(QObject* obj, QEvent* e) override;
+  long CharAt(const QPoint& viewportPos);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void SyncFromUser(int from, int removed, int added);
+  bool m_dirty = false;
+  bool m_scheduled = false;
+  bool m_flushing = false;
+  std::vector<QTextCharFormat> m_qtFormats;
+  std::vector<bool> m_qtFormatReady;
+};
+
+// Creates the widget of one template control inside a dialog window.
+QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg, const DialogTemplate& tmpl);
+
+#endif

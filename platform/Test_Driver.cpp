@@ -1,0 +1,225 @@
+// Test_Driver.cpp: synthetic mouse and key input delivered to the widgets, and read-back of what
+// the widgets show.
+#include "platform/Test_Driver.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRawFont>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include "platform/CDialog.h"
+#include "platform/CRichEditCtrl.h"
+#include "platform/CTreeCtrl.h"
+#include "platform/Qt_Widgets.h"
+
+namespace test_driver {
+namespace {
+
+QWidget* Control(CWnd& dlg, int nID) {
+  CWnd* c = dlg.GetDlgItem(nID);
+  return c ? c->m_hWnd : nullptr;
+}
+
+void Click(QWidget* w, const QPoint& at, Qt::MouseButton button) {
+  if (!w) return;
+  const QPointF local(at), global(w->mapToGlobal(at));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+void SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+  if (!w) return;
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(w, &release);
+}
+
+QWidget* FocusTarget(CWnd& dlg) {
+  QWidget* f = QApplication::focusWidget();
+  if (f && dlg.m_hWnd && (f == dlg.m_hWnd || dlg.m_hWnd->isAncestorOf(f))) return f;
+  // Offscreen windows are not always active: fall back to the dialog's own focus child.
+  QWidget* inner = dlg.m_hWnd ? dlg.m_hWnd->focusWidget() : nullptr;
+  return inner ? inner : dlg.m_hWnd;
+}
+}  // namespace
+
+void PressButton(CWnd& dlg, int nID) {
+  QWidget* b = Control(dlg, nID);
+  if (b) Click(b, b->rect().center(), Qt::LeftButton);
+}
+
+void PressKey(CWnd& dlg, Key key) {
+  QWidget* target = FocusTarget(dlg);
+  switch (key) {
+    case kEnter: SendKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); break;
+    case kEscape: SendKey(target, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); break;
+    case kF1: SendKey(target, Qt::Key_F1); break;
+    case kAltSpace: SendKey(dlg.m_hWnd, Qt::Key_Space, Qt::AltModifier, QStringLiteral(" ")); break;
+  }
+}
+
+void TypeText(CWnd& dlg, int nID, LPCTSTR text) {
+  QWidget* w = Control(dlg, nID);
+  if (!w) return;
+  w->setFocus(Qt::OtherFocusReason);
+  QString t = ToQt(text);
+  // Typed as one input (as a paste arrives): the widget inserts at its caret and reports a change.
+  if (auto* e = dynamic_cast<QPlainTextEdit*>(w)) {
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    e->insertPlainText(t);
+  } else if (auto* l = dynamic_cast<QLineEdit*>(w)) {
+    l->insert(t);
+  } else if (auto* r = dynamic_cast<QTextEdit*>(w)) {
+    r->insertPlainText(t);
+  }
+}
+
+void ClickTab(CWnd& dlg, int nID, int nItem) {
+  auto* t = dynamic_cast<TabWidget*>(Control(dlg, nID));
+  if (!t || nItem < 0 || nItem >= t->m_bar->count()) return;
+  Click(t->m_bar, t->m_bar->tabRect(nItem).center(), Qt::LeftButton);
+}
+
+void ChooseComboItem(CWnd& dlg, int nID, int nIndex) {
+  auto* c = dynamic_cast<QComboBox*>(Control(dlg, nID));
+  if (!c || nIndex < 0 || nIndex >= c->count()) return;
+  // The choice of the drop-down list: the index changes, then the combo box reports it.
+  c->setCurrentIndex(nIndex);
+  emit c->activated(nIndex);
+}
+
+void ClickTreeItem(CTreeCtrl& tree, HTREEITEM hItem, bool bRight) {
+  auto* t = dynamic_cast<TreeWidget*>(tree.m_hWnd);
+  if (!t || !hItem) return;
+  auto* item = reinterpret_cast<QTreeWidgetItem*>(hItem);
+  t->scrollToItem(item);
+  QRect r = t->visualItemRect(item);
+  QPoint at(r.left() + std::min(8, std::max(1, r.width() / 2)), r.center().y());
+  Click(t->viewport(), at, bRight ? Qt::RightButton : Qt::LeftButton);
+}
+
+void MouseOnChar(CRichEditCtrl& edit, long nIndex, UINT msg) {
+  auto* r = dynamic_cast<RichEditWidget*>(edit.m_hWnd);
+  if (!r) return;
+  r->Flush();
+  QTextCursor c(r->document());
+  c.setPosition(int(nIndex));
+  QRect a = r->cursorRect(c);
+  c.setPosition(int(nIndex) + 1);
+  QRect b = r->cursorRect(c);
+  int right = b.top() == a.top() && b.left() > a.left() ? b.left() : a.left() + QFontMetrics(r->font()).averageCharWidth();
+  QPoint at((a.left() + right) / 2, a.center().y());
+  QWidget* v = r->viewport();
+  const QPointF local(at), global(v->mapToGlobal(at));
+  switch (msg) {
+    case WM_MOUSEMOVE: {
+      QMouseEvent e(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(v, &e);
+      break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+      Qt::MouseButton b2 = msg == WM_LBUTTONDOWN ? Qt::LeftButton : Qt::RightButton;
+      QMouseEvent e(QEvent::MouseButtonPress, local, global, b2, b2, Qt::NoModifier);
+      QApplication::sendEvent(v, &e);
+      break;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: {
+      Qt::MouseButton b2 = msg == WM_LBUTTONUP ? Qt::LeftButton : Qt::RightButton;
+      QMouseEvent e(QEvent::MouseButtonRelease, local, global, b2, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(v, &e);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void RightClickBackground(CWnd& dlg) {
+  auto* d = dynamic_cast<DialogWindow*>(dlg.m_hWnd);
+  if (!d) return;
+  QPoint at(2, 2);
+  QContextMenuEvent e(QContextMenuEvent::Mouse, at, d->mapToGlobal(at));
+  QApplication::sendEvent(d, &e);
+}
+
+void CloseBox(CWnd& dlg) {
+  if (dlg.m_hWnd) dlg.m_hWnd->close();
+}
+
+void PumpEvents() {
+  for (int i = 0; i < 3; ++i) {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents(QEventLoop::AllEvents);
+  }
+}
+
+ShownFormat ShownFormatAt(CRichEditCtrl& edit, long nIndex) {
+  ShownFormat s;
+  auto* r = dynamic_cast<RichEditWidget*>(edit.m_hWnd);
+  if (!r) return s;
+  r->Flush();
+  QTextBlock block = r->document()->findBlock(int(nIndex));
+  if (!block.isValid()) return s;
+  const int offset = int(nIndex) - block.position();
+  QTextCharFormat f;
+  for (const QTextLayout::FormatRange& range : block.textFormats())
+    if (offset >= range.start && offset < range.start + range.length) f = range.format;
+  QFont font = f.font();
+  s.family = CString(FromQt(QFontInfo(font).family()));
+  s.points = f.fontPointSize();
+  QColor c = f.foreground().color();
+  s.color = RGB(c.red(), c.green(), c.blue());
+  s.link = f.isAnchor();
+  s.bold = f.fontWeight() >= QFont::Bold;
+  s.italic = f.fontItalic();
+  s.underline = f.fontUnderline();
+  return s;
+}
+
+CString ShownText(CRichEditCtrl& edit) {
+  auto* r = dynamic_cast<RichEditWidget*>(edit.m_hWnd);
+  if (!r) return CString();
+  r->Flush();
+  return CString(FromQt(r->document()->toPlainText()));
+}
+
+bool CanRender(CWnd& wnd, LPCTSTR text) {
+  if (!wnd.m_hWnd) return false;
+  QFont font = wnd.m_hWnd->font();
+  QStringList families = font.families();
+  if (families.isEmpty()) families << font.family();
+  for (QChar ch : ToQt(text)) {
+    if (ch.isSpace()) continue;
+    bool found = false;
+    for (const QString& family : families) {
+      QFont f(font);
+      f.setFamilies({family});
+      if (QFontMetrics(f).inFontUcs4(ch.unicode()) && QFontInfo(f).family() == family) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+bool SaveScreenshot(CWnd& wnd, const char* path) {
+  if (!wnd.m_hWnd) return false;
+  RichEditWidget::FlushAll();
+  QApplication::processEvents();
+  return wnd.m_hWnd->window()->grab().save(QString::fromLocal8Bit(path), "PNG");
+}
+
+}  // namespace test_driver

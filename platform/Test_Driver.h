@@ -1,0 +1,59 @@
+// Test_Driver.h: user input for tests, delivered as real mouse and key events to the widgets, so
+// that it travels the same road as the user's: widget, notification, message map, handler.
+//
+// Windows are found by their dialog and control id. Everything runs on the calling thread;
+// handlers run before these functions return, except commands queued by popup menus, which run
+// at the next PumpEvents().
+#ifndef ZELKORA_PLATFORM_TEST_DRIVER_H
+#define ZELKORA_PLATFORM_TEST_DRIVER_H
+
+#include "platform/CWnd.h"
+
+class CRichEditCtrl;
+class CTreeCtrl;
+
+namespace test_driver {
+
+enum Key { kEnter, kEscape, kF1, kAltSpace };
+
+// Clicks the push button with the id (left press and release over it).
+void PressButton(CWnd& dlg, int nID);
+// Presses a key in the window that has the focus inside the dialog (the dialog itself when none).
+void PressKey(CWnd& dlg, Key key);
+// Gives the control the focus and types the text at its caret, as the user would (or pastes it).
+void TypeText(CWnd& dlg, int nID, LPCTSTR text);
+// Clicks the tab at index nItem of the tab control.
+void ClickTab(CWnd& dlg, int nID, int nItem);
+// Chooses entry nIndex of a combo box as the user would.
+void ChooseComboItem(CWnd& dlg, int nID, int nIndex);
+// Clicks a tree item with the left (bRight false) or right button.
+void ClickTreeItem(CTreeCtrl& tree, HTREEITEM hItem, bool bRight);
+// Sends a mouse message (WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MOUSEMOVE)
+// over the middle of character nIndex of a rich edit.
+void MouseOnChar(CRichEditCtrl& edit, long nIndex, UINT msg);
+// Right-clicks the dialog's background (opens its window menu).
+void RightClickBackground(CWnd& dlg);
+// Closes the window with its close box.
+void CloseBox(CWnd& dlg);
+// Handles queued events: commands of popup menus, deferred pane updates.
+void PumpEvents();
+
+// What the widget of a rich edit shows at a character, after pending updates are pushed.
+struct ShownFormat {
+  CString family;      // the installed face the widget draws with
+  double points = 0;   // size in points
+  COLORREF color = 0;  // text colour
+  bool link = false;   // drawn and reacting as a link
+  bool bold = false, italic = false, underline = false;
+};
+ShownFormat ShownFormatAt(CRichEditCtrl& edit, long nIndex);
+// The text the widget of a rich edit shows, paragraphs joined by "\n".
+CString ShownText(CRichEditCtrl& edit);
+// True when the widget's font for the control resolves to a face that has glyphs for all of text.
+bool CanRender(CWnd& wnd, LPCTSTR text);
+// Saves a picture of the window as PNG; false when it cannot.
+bool SaveScreenshot(CWnd& wnd, const char* path);
+
+}  // namespace test_driver
+
+#endif

@@ -1,0 +1,20 @@
+// Text_Conversion.h: the dialogs' wide text to the engines' 8-bit text and back.
+//
+// Each character up to 255 becomes the byte of the same value and back; a wide text is cut short
+// at its first character above 255 (the engine sees only the text before it). Both dialog classes
+// offer these as their members WideSizeOf, WideToNarrow and NarrowToWide.
+#ifndef ZELKORA_UI_TEXT_CONVERSION_H
+#define ZELKORA_UI_TEXT_CONVERSION_H
+
+#include <cstddef>
+
+// Bytes of the wide characters of a wide copy of s: sizeof(wchar_t) x strlen(s).
+size_t WideSizeOfText(const char* s);
+// A new 8-bit copy of s in a zero-filled block of 2 x wcslen(s) + 4 bytes; null for a null s or
+// when memory runs out ("malloc fail" then goes to standard output). The caller frees it.
+char* WideToNarrowText(const wchar_t* s);
+// A new wide copy of s in a zero-filled block of strlen(s) + 2 characters; null for a null s or
+// when memory runs out ("malloc fail" then goes to standard output). The caller frees it.
+wchar_t* NarrowToWideText(const char* s);
+
+#endif

@@ -1,0 +1,136 @@
+// ZelkoraDlg.h: the main dialog "BIVO" with its three tab pages.
+//
+// Page 1 tests one expression (edit 1041, "Check Determinism", "Show Syntax Tree", "Clear",
+// "Help" and the result pane 1017); page 2 runs the batch test of a file; page 3 compares the
+// languages of two expressions. This class holds every member and control the pages use; its
+// handlers are spread over files by concern:
+//   ZelkoraDlg.cpp             construction, start-up, page layout and switching, about box, icon,
+//                              Clear, Help, the expression box's scroll bar, the text conversions
+//   ZelkoraDlg_Report.cpp      "Check Determinism" and the "Why?" link
+//   ZelkoraDlg_Batch.cpp       the batch test, the file choice and the equivalence test
+//   ZelkoraDlg_SyntaxTree.cpp  "Show Syntax Tree"
+#ifndef ZELKORA_UI_ZELKORADLG_H
+#define ZELKORA_UI_ZELKORADLG_H
+
+#include <cstddef>
+
+#include "platform/Platform.h"
+#include "ui/Resource.h"
+
+class RegExp_Checker;
+class Show_SyntaxTree;
+
+class CMyZelkoraDlg : public CDialog {
+ public:
+  explicit CMyZelkoraDlg(CWnd* pParent = nullptr);
+  ~CMyZelkoraDlg() override;
+
+  enum { IDD = IDD_MYZELKORA_DIALOG };
+
+  // ---- text conversions (the caller frees every result with free()) ----
+  // 2-byte-character platforms: 2 x strlen(s); here sizeof(wchar_t) x strlen(s).
+  static size_t WideSizeOf(const char* s);
+  // A new 8-bit copy of s, cut at the first character above 255; null for null or no memory.
+  static char* WideToNarrow(const wchar_t* s);
+  // A new wide copy of s, each byte the character of the same value; null for null or no memory.
+  static wchar_t* NarrowToWide(const char* s);
+
+  // ---- members, in the order of the dialog's design ----
+  CRichEditCtrl m_richResult;      // 1017: verdict and diagnosis of page 1
+  int* m_pConflictRec;             // result record of the unwired tree diagnosis
+  CString m_strResultDeterm;       // edit 1004
+  CString m_strResultDetermC;      // edit 1002
+  CString m_strResultDetermPl;     // edit 1003
+  CString m_strResultSemantic;     // edit 1005
+  CString m_strFile;               // edit 1006: path of the batch file
+  RegExp_Checker* m_pStarChecker;  // second checker of the unwired tree diagnosis
+  Show_SyntaxTree* m_pSyntaxTreeDlg;  // the syntax-tree window, made on first use, owned here
+  int m_nExamplePos1;              // positions of the shared symbol of a conflict
+  int m_nExamplePos2;
+  int m_nBranchPos;                // branch state of the counter example
+  char* m_pszCounterExample;       // counter-example word with one '|'; null outside a click
+  int* m_pOccNumbers;              // occurrence number per position, while subscripts are written
+  int m_nSubexprLangState;         // state of the unwired sub-expression experiment
+  int m_nReason;                   // which text the "Why?" link shows; -1 none
+  CHARFORMATW m_cfSubscript;       // digit '7'
+  CHARFORMATW m_cfColor0;          // digit '0'
+  CHARFORMATW m_cfColor1;          // digit '1'
+  CHARFORMATW m_cfColor2;          // digit '2'
+  CHARFORMATW m_cfColor3;          // digit '3'
+  CHARFORMATW m_cfDefault;         // digit '9', and the pane's default format
+  CHARFORMATW m_cfColor5;          // digit '5'
+  CHARFORMATW m_cfColor6;          // digit '6'
+  CHARFORMATW m_cfColor8;          // digit '8'
+  HICON m_hIcon;                   // icon 128
+  int m_nOccCounter;               // next occurrence number to give
+
+  // Controls (bound by data exchange).
+  CTabCtrl m_tab;                  // 1022
+  CStatic m_groupSingle;           // 1024
+  CStatic m_staticInput;           // 1025
+  CEdit m_editExpr;                // 1041
+  CButton m_btnCheck;              // 1 (IDOK), the default button
+  CButton m_btnSyntaxTree;         // 1016
+  CButton m_btnClear;              // 1042
+  CButton m_btnHelp;               // 1043
+  CStatic m_groupBatch;            // 1027
+  CStatic m_staticFile;            // 1030
+  CEdit m_editFile;                // 1006
+  CButton m_btnBrowse;             // 1007
+  CButton m_btnTestBatch;          // 1008
+  CStatic m_staticTotal;           // 1038
+  CStatic m_staticSemantic;        // 1031
+  CEdit m_editSemantic;            // 1005
+  CStatic m_staticDetermC;         // 1032
+  CEdit m_editDetermC;             // 1002
+  CStatic m_staticDetermPl;        // 1033
+  CEdit m_editDetermPl;            // 1003
+  CStatic m_staticDeterm;          // 1034
+  CEdit m_editDeterm;              // 1004
+  CStatic m_groupEquiv;            // 1045
+  CStatic m_staticLang1;           // 1049
+  CEdit m_editLang1;               // 1046
+  CStatic m_staticLang2;           // 1050
+  CEdit m_editLang2;               // 1047
+  CButton m_btnTestLanguage;       // 1048
+
+  CString m_strExpr;               // edit 1041: the expression under test
+  int m_nVisibleChars;             // characters edit 1041 shows without scrolling
+  CString m_strLang1;              // edit 1046
+  CString m_strLang2;              // edit 1047
+
+  // ---- page layout (nCmdShow: SW_SHOWNORMAL or SW_HIDE) ----
+  void ShowSinglePage(int nCmdShow);
+  void ShowBatchPage(int nCmdShow);
+  void ShowEquivalencePage(int nCmdShow);
+
+  BOOL OnInitDialog() override;
+
+  // ---- handlers ----
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+  afx_msg void OnPaint();
+  afx_msg HCURSOR OnQueryDragIcon();
+  afx_msg void OnBnClickedCancel();
+  afx_msg void OnTcnSelchangeTab(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnBnClickedClear();
+  afx_msg void OnEnChangeExpression();
+  afx_msg void OnBnClickedHelp();
+
+  // Determinism report (ZelkoraDlg_Report.cpp).
+  afx_msg void OnBnClickedCheckDeterminism();
+  afx_msg void OnEnLinkResult(NMHDR* pNMHDR, LRESULT* pResult);
+
+  // Batch and equivalence pages (ZelkoraDlg_Batch.cpp).
+  afx_msg void OnBnClickedBrowse();
+  afx_msg void OnBnClickedTestBatch();
+  afx_msg void OnBnClickedTestLanguage();
+
+  // Syntax-tree window (ZelkoraDlg_SyntaxTree.cpp).
+  afx_msg void OnBnClickedShowSyntaxTree();
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  DECLARE_MESSAGE_MAP()
+};
+
+#endif
