@@ -2,14 +2,14 @@
 //
 // A conflict is found at a union or concatenation node N, and m_nConflictPos1 names a position
 // involved in it. The dialogs show N's right operand whole, and of its left operand only the
-// "left piece": the part that holds the position. Walking down the chain of left operands of the
-// same operator as N, the piece is
+// "left part": the part that holds the position. Walking down the chain of left operands of the
+// same operator as N, the left part is
 //   - the right operand that holds the position, alone: for c a* b? a (conflict at the root,
-//     position 2) the piece is a*;
+//     position 2) the left part is a*;
 //   - otherwise the first node of another kind, followed by the right operands passed on the way:
-//     for a* b? a (position 1) the piece is a*b?; for (a+b)+a it is a+(b).
+//     for a* b? a (position 1) the left part is a*b?; for (a+b)+a it is a+(b).
 // MarkConflictNodes marks the same parts: 3 the conflict node, 2 its right operand, 1 the left
-// piece (with the chain nodes walked).
+// part (with the chain nodes walked).
 //
 // The right operands passed on the way are collected first and joined once at the end, so a walk
 // down a long chain stays linear in the length of the text.
@@ -62,32 +62,32 @@ unsigned char RegExp_Checker::SubtreeHasPosition(Tree_Node* pNode, int nPosition
 
 namespace {
 
-// The left piece of the conflict node and the node it stands for; null text when the node has
+// The left part of the conflict node and the node it stands for; null text when the node has
 // no left operand or a part has no text.
-char* LeftPiece(RegExp_Checker& ck, Tree_Node* pNode, int nPosition, Tree_Node** ppPieceNode) {
-  *ppPieceNode = nullptr;
+char* LeftPart(RegExp_Checker& ck, Tree_Node* pNode, int nPosition, Tree_Node** ppPartNode) {
+  *ppPartNode = nullptr;
   if (pNode == nullptr || pNode->pLeft == nullptr) return nullptr;
   char op = pNode->pInfo->cSymbol;
   Tree_Node* v = pNode->pLeft;
   if (!v->pInfo->bIsOp) {
-    *ppPieceNode = v;
+    *ppPartNode = v;
     return CopyText(std::string(1, v->pInfo->cSymbol));
   }
   // Prefixes of the collected text, from the top of the chain down.
   std::vector<std::string> collected;
   for (;;) {
     if (v->pRight != nullptr && ck.SubtreeHasPosition(v->pRight, nPosition)) {
-      *ppPieceNode = v->pRight;
+      *ppPartNode = v->pRight;
       return ck.ExprToString(v->pRight);
     }
     if (v->pInfo->cSymbol != op || !IsBinary(v)) {
       char* pszNode = ck.ExprToString(v);
       if (pszNode == nullptr) return nullptr;
-      std::string piece = JoinPrefix(v, op, pszNode, !collected.empty());
+      std::string part = JoinPrefix(v, op, pszNode, !collected.empty());
       std::free(pszNode);
-      for (auto it = collected.rbegin(); it != collected.rend(); ++it) piece += *it;
-      *ppPieceNode = v;
-      return CopyText(piece);
+      for (auto it = collected.rbegin(); it != collected.rend(); ++it) part += *it;
+      *ppPartNode = v;
+      return CopyText(part);
     }
     char* pszRight = ck.ExprToString(v->pRight);
     if (pszRight == nullptr) return nullptr;
@@ -100,8 +100,8 @@ char* LeftPiece(RegExp_Checker& ck, Tree_Node* pNode, int nPosition, Tree_Node**
 }  // namespace
 
 char* RegExp_Checker::LeftConflictText(Tree_Node* pNode, int nPosition) {
-  Tree_Node* pPieceNode;
-  return LeftPiece(*this, pNode, nPosition, &pPieceNode);
+  Tree_Node* pPartNode;
+  return LeftPart(*this, pNode, nPosition, &pPartNode);
 }
 
 char* RegExp_Checker::RightOperandText(Tree_Node* pNode) {
@@ -113,23 +113,23 @@ char* RegExp_Checker::ConflictPartText(Tree_Node* pNode, int nPosition) {
   if (pNode == nullptr) return nullptr;
   char op = pNode->pInfo->cSymbol;
   if (!pNode->pInfo->bIsOp || (op != '+' && op != '@')) return nullptr;
-  Tree_Node* pPieceNode;
-  char* pszPiece = LeftPiece(*this, pNode, nPosition, &pPieceNode);
+  Tree_Node* pPartNode;
+  char* pszPart = LeftPart(*this, pNode, nPosition, &pPartNode);
   char* pszRight = ExprToString(pNode->pRight);
   char* pszResult = nullptr;
-  if (pszPiece != nullptr && pszRight != nullptr) {
+  if (pszPart != nullptr && pszRight != nullptr) {
     std::string text;
     if (op == '+') {
-      text = std::string(pszPiece) + "+" + pszRight;
+      text = std::string(pszPart) + "+" + pszRight;
     } else {
-      bool bParenPiece = IsUnion(pPieceNode);
+      bool bParenPart = IsUnion(pPartNode);
       bool bParenRight = IsUnion(pNode->pRight);
-      text = bParenPiece ? std::string("(") + pszPiece + ")" : std::string(pszPiece);
+      text = bParenPart ? std::string("(") + pszPart + ")" : std::string(pszPart);
       text += bParenRight ? std::string("(") + pszRight + ")" : std::string(pszRight);
     }
     pszResult = CopyText(text);
   }
-  std::free(pszPiece);
+  std::free(pszPart);
   std::free(pszRight);
   return pszResult;
 }

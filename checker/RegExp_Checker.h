@@ -385,7 +385,7 @@ class RegExp_Checker {
   char* LeftConflictText(Tree_Node* pNode, int nPosition);
   // The conflict node's right operand.
   char* RightOperandText(Tree_Node* pNode);
-  // The left piece, the conflict node's operator and its right operand; null unless the node is
+  // The left part, the conflict node's operator and its right operand; null unless the node is
   // '+' or '@'.
   char* ConflictPartText(Tree_Node* pNode, int nPosition);
   // Display marks: 3 the conflict node, 2 its right operand, 1 the involved part of its left

@@ -1,4 +1,4 @@
-// Printing expressions and the parts of a conflict: ExprToString, the left piece, the conflict
+// Printing expressions and the parts of a conflict: ExprToString, the left part, the conflict
 // part, the display marks, and the diagnostic dumps.
 #include <gtest/gtest.h>
 
@@ -98,14 +98,14 @@ void PrintTo(const PartCase& c, std::ostream* os) { *os << c.expr; }
 
 const PartCase kParts[] = {
     {"a+a", 1, "a", "a", "a+a", "123"},
-    // The piece is the right operand that holds the position; c a* stays unmarked.
+    // The left part is the right operand that holds the position; c a* stays unmarked.
     {"ca*b?a", 2, "a*", "a", "a*a", "011011123"},
-    // The piece runs from the first node of another kind through the right operands passed.
+    // The left part runs from the first node of another kind through the right operands passed.
     {"a*b?a", 1, "a*b?", "a", "a*b?a", "1111123"},
     {"(a+b)+a", 1, "a+(b)", "a", "a+(b)+a", "11123"},
     {"(a+b+c)+a", 1, "a+(b)+(c)", "a", "a+(b)+(c)+a", "1111123"},
     {"(a+b)*(a+c)", 1, "(a+b)*", "a+c", "(a+b)*(a+c)", "11112223"},
-    // A union as the piece of a concatenation is bracketed by the join and once more around it.
+    // A union as the left part of a concatenation is bracketed by the join and once more around it.
     {"(a+b?)a", 1, "(a+b?)", "a", "((a+b?))a", "111123"},
     {"b(a+a)", 2, "a", "a", "a+a", "01230"},
     // In an iteration.
