@@ -19,6 +19,17 @@
 
 class RegExp_Checker;
 class Show_SyntaxTree;
+struct Tree_Node;
+struct Node_Info;
+typedef Node_Info* Pos_Set;
+
+// A printed expression and its colour code, both malloc'ed, in a malloc'ed record (report
+// colouring). FreeCodedExpression releases all three; null does nothing.
+struct Coded_Expression {
+  char* pszText;
+  char* pszCode;
+};
+void FreeCodedExpression(Coded_Expression* rec);
 
 class CMyZelkoraDlg : public CDialog {
  public:
@@ -119,6 +130,58 @@ class CMyZelkoraDlg : public CDialog {
   // Determinism report (ZelkoraDlg_Report.cpp).
   afx_msg void OnBnClickedCheckDeterminism();
   afx_msg void OnEnLinkResult(NMHDR* pNMHDR, LRESULT* pResult);
+  // ---- report operations (ZelkoraDlg_Report.cpp) ----
+  // The counter-example symbol shared by the two sets; fills m_nExamplePos1 (its position in
+  // setB), m_nExamplePos2 (in setA), m_nBranchPos and m_pszCounterExample. 0 when none is shared.
+  char FindConflictSymbol(Pos_Set setA, Pos_Set setB);
+  // The language tester's queries on m_strExpr: the state from which both positions can be
+  // entered, and the word (malloc'ed, caller frees; null when there is none).
+  int GetCounterExampleSplit(int pos1, int pos2);
+  char* GetCounterExampleWord(int branch, int pos);
+  // Appends "First{ t1 } ⋂ FollowLast{ t2 } ≠ ∅" and its kin (types: 0 First, 1 FollowLast).
+  void AppendSetConditionLine(const char* text1, int type1, const char* text2, int type2);
+  // Adds the number of nodes below node (itself included) carrying symbol and a display mark.
+  void CountSymbolInTree(Tree_Node* node, char symbol, int& count);
+  // The conflicting part of node's expression (malloc'ed, caller frees); null when the sets
+  // share no symbol.
+  char* GetConflictPartText(Tree_Node* node, Pos_Set setA, Pos_Set setB);
+  // Writes the report of a failed test (lines 0 onwards) at the end of the pane; pszText is the
+  // parsed text.
+  void WriteDetermReport(RegExp_Checker* pChecker, const char* pszText);
+  // The counter-example lines after the link.
+  void WriteCounterExample(RegExp_Checker* pChecker, Tree_Node* node, Pos_Set setA, Pos_Set setB,
+                           int kindA, int kindB);
+  void AppendToResult(const wchar_t* text);
+  void AppendNarrowToResult(const char* text);
+
+  // ---- report colouring (ZelkoraDlg_Colour.cpp) ----
+  // Colour codes are malloc'ed digit texts, one digit per printed character; null for no node
+  // or a node that has no printed form. Lines are the pane's paragraphs, counted from 0.
+  char* BuildColorCode(Tree_Node* node, int kindA, int kindB);
+  void ApplyColorCode(const char* code, int line, int minLength);
+  void ColorBraceGroup(int kind, int line, int group);
+  void BracesToParentheses(int line);
+  // The expression with the occurrences of symbol in the marked parts numbered (when a side's
+  // count is 2 or more); advances m_nOccCounter and fills m_pOccNumbers. Free with
+  // FreeCodedExpression.
+  Coded_Expression* BuildIndexedExpression(Tree_Node* node, char symbol, int kindA, int countA,
+                                           int kindB, int countB, int digit);
+  void ColorLineByCode(const char* code, int line);
+  void ColorSymbolAndIndex(int kind, int line, int column, int digits);
+  void AppendCounterExampleWord();
+  // Colouring by position numbers; nothing else in the program calls these.
+  void LabelSubtreePositions(Tree_Node* node, int* table, int a, int b, int c);
+  void ColorLineByPositions(int* table, int first, int value, int line);
+  void ColorBraceGroupByPositions(int* table, int first, int value, int line, int group);
+  Coded_Expression* BuildMarkedExpression(Tree_Node* node);
+  void AppendSetConditionDetail(const char* text1, int type1, Pos_Set setA, const char* text2,
+                                int type2, Pos_Set setB);
+  char* BuildColorCodeOld(Tree_Node* node, Tree_Node* nodeA, int kindA, int inA,
+                          Tree_Node* nodeB, int kindB, int inB);
+  // The format a digit selects ('0'-'3', '5'-'9'); null for any other character.
+  CHARFORMATW* FormatOfDigit(char digit);
+  // Gives the character at nIndex of the pane the format.
+  void FormatPaneChar(long nIndex, CHARFORMATW& cf);
 
   // Batch and equivalence pages (ZelkoraDlg_Batch.cpp).
   afx_msg void OnBnClickedBrowse();
