@@ -336,6 +336,33 @@ TEST(NodeFlags, MarkIterNodesWithoutContext) {
   EXPECT_EQ(out, "011000");
 }
 
+// The variant without caller keeps bare chains in its slots and copies a First sentinel as if it
+// were an element; the chains still go back to the pool with FreeAllSets.
+TEST(PositionSets, FollowLastVariantWithBareChains) {
+  RegExp_Checker c;
+  Tree_Node* root = ParseWith(c, kComputeSets, "(ab)*");
+  int poolBefore = 0;
+  CapturedStdout([&] { poolBefore = c.CountFreeInfosDebug(); });
+  for (int i = 0; i < c.m_nNodes + 2; ++i) {
+    c.FreeSet(c.m_pFollowLast[i]);
+    c.m_pFollowLast[i] = nullptr;
+  }
+  c.ComputeFollowLastAlt(root);
+  Node_Info* chain = c.m_pFollowLast[3];  // a0 b1 @2 *3: FL(ab) ++ the sentinel of First(ab)
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(chain->cSymbol, 0);
+  EXPECT_EQ(chain->nPos, 0);
+  ASSERT_NE(chain->pNext, nullptr);
+  EXPECT_EQ(chain->pNext->nPos, 1);
+  EXPECT_EQ(chain->pNext->pNext, nullptr);
+  EXPECT_EQ(chain->pTail, chain->pNext);
+  EXPECT_EQ(c.m_pFollowLast[2], nullptr);
+  ReleaseParse(c);
+  int poolAfter = 0;
+  CapturedStdout([&] { poolAfter = c.CountFreeInfosDebug(); });
+  EXPECT_GT(poolAfter, poolBefore);  // the first sets and both chains came back
+}
+
 TEST(PositionSets, FirstLastEntryWithoutCaller) {
   RegExp_Checker c;
   CapturedStdout([&] { c.ParseWithFirstLast("(a+b)c[1,2]d[2,0]"); });
