@@ -116,6 +116,8 @@ class Minimize_DFA {
 
   // Steps of RefinePartition, in the order it uses them.
   void BuildInverse();
+  // Empties the inverse lists of nodes from which no final node can be reached (see the .cpp).
+  void DropDeadTargets();
   void InitPartition();
   void CollectPredecessors(int nBlock, int nIndex);
   void SplitBlocks();
@@ -154,7 +156,9 @@ class Minimize_DFA {
 
   // Internal bookkeeping.
   int* m_pBlockWeight;          // per (block, symbol index): block size plus incoming edges
-  int* m_pInDegree;             // per (state id x k + symbol index): length of its inverse list
+  Pred_Item* m_pPredBlock;      // the records of every inverse list, in one block
+  Block_Member* m_pMemberBlock; // the member records of every block, in one block
+  unsigned char* m_pLive;       // per DFA node id: 1 when a final node can be reached from it
   int m_nStackCap;              // room of m_pStack
   struct Inverse_Of_State** m_pInverseOfState;  // per-state inverse form, by state id
   struct Split_Pair* m_pSplitPairs;             // (old, new) block pairs of ClearSplitList

@@ -1,0 +1,635 @@
+// Minimize_DFA.cpp: Hopcroft's partition refinement and the construction of the minimal
+// automaton, with the removal of dead and unreachable states.
+//
+// Refinement. The blocks start as {final nodes} = 0 and {other nodes} = 1 (a single node always
+// goes to block 0). A splitter (B, a) is taken from the stack; the predecessors on a of B's
+// members are the touched states; each block that is touched only in part is split, the touched
+// states moving to a new block. For every split block X with new part Y and every symbol, (Y, a)
+// is stacked when (X, a) still is, else the lighter of X and Y, the weight being the size plus the
+// incoming edges on a. Because every state has at most one edge per symbol, stability with
+// respect to X and one half implies stability with respect to the other half, which is what
+// makes the lighter half enough (Hopcroft; it holds for partial automata too). The stack never
+// holds a pair twice (a flag per pair).
+//
+// Cost: O(n k log n) for n nodes and k symbols. Predecessors come from the inverse table; blocks
+// are doubly linked lists with sentinels, so a move is constant time; the touched states are
+// counted before any moves. The weights of all blocks are kept per symbol: after a split only the
+// half with fewer states is summed, the other half's weight being the rest, so every state is
+// summed O(log n) times.
+//
+// The minimal automaton: blocks are renumbered in order of first appearance along the node ids,
+// one MFA_State per block in that order, edges in ascending key. Dead states (not final, edges to
+// themselves only) are removed in one pass in list order, a state counting as dead also when its
+// only other edges led to states removed before it in the pass; then the states not reachable
+// from state 0 go. Both removals keep the ids of the remaining states.
+#include "automata/Minimize_DFA.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "checker/RegExp_Checker.h"
+
+Minimize_DFA::Minimize_DFA()
+    : m_pMFA(nullptr),
+      m_nBlocks(0),
+      m_nSymbols(0),
+      m_pTouched(nullptr),
+      m_nTouched(0),
+      m_dRefineTime(0.0),
+      m_pBlocks(nullptr),
+      m_pMemberOf(nullptr),
+      m_pInWorklist(nullptr),
+      m_pTouchedInBlock(nullptr),
+      m_pSplitList(nullptr),
+      m_nSplitTop(-1),
+      m_pInverse(nullptr),
+      m_pDFANodes(nullptr),
+      m_pStack(nullptr),
+      m_nStackTop(-1),
+      m_pReach(nullptr),
+      m_pReachPrev(nullptr),
+      m_nHighBlock(-1),
+      m_nDFANodes(0),
+      m_pBlockOf(nullptr),
+      m_pBlockZeroMajority(nullptr),
+      m_pSplitPartner(nullptr),
+      m_pBlockSize(nullptr),
+      m_pAlphabet(nullptr),
+      m_nAlphabet(0),
+      m_nMemoryBudget(kDefaultMinimizeMemoryBudget),
+      m_bTooLarge(0),
+      m_pBlockWeight(nullptr),
+      m_pPredBlock(nullptr),
+      m_pMemberBlock(nullptr),
+      m_pLive(nullptr),
+      m_nStackCap(0),
+      m_pInverseOfState(nullptr),
+      m_pSplitPairs(nullptr) {}
+
+void Minimize_DFA::Minimize(Subset_DFA* dfa) {
+  m_bTooLarge = 0;
+  if (dfa->m_bTooLarge) {
+    // The subset construction already failed: there is no automaton to minimise.
+    m_pMFA = nullptr;
+    m_nBlocks = 0;
+    m_bTooLarge = 1;
+    return;
+  }
+  RefinePartition(dfa->m_nAlphabet, dfa->m_pAlphabet, dfa->m_pNodes, dfa->m_nNodes);
+}
+
+void Minimize_DFA::RefinePartition(int k, char* alphabet, DFA_Node* nodes, int n) {
+  m_nSymbols = k;
+  m_nAlphabet = k;
+  m_pAlphabet = alphabet;
+  m_pDFANodes = nodes;
+  m_nDFANodes = n;
+  m_dRefineTime = 0;
+  m_nHighBlock = -1;
+  m_nBlocks = 0;
+  m_pMFA = nullptr;
+  m_bTooLarge = 0;
+  if (n <= 0 || !nodes) return;
+
+  // Every table is sized once from n and k; refuse sizes beyond the budget before allocating.
+  std::size_t nk = static_cast<std::size_t>(n) * static_cast<std::size_t>(k);
+  std::size_t nBlocksRoom = static_cast<std::size_t>(n) + 1;
+  std::size_t nEdges = 0;
+  for (DFA_Node* x = nodes; x; x = x->pNext) {
+    for (DFA_Edge* e = x->pEdges; e; e = e->pNext) nEdges += 1;
+  }
+  std::size_t nBytes = nk * sizeof(Pred_Item*) + nBlocksRoom * k * (1 + sizeof(int)) +
+                       nEdges * sizeof(Pred_Item) +
+                       static_cast<std::size_t>(n) * (2 * sizeof(int) + sizeof(Block_Member) +
+                                                      sizeof(Block_Member*)) +
+                       nBlocksRoom * (sizeof(Block_Member) + 4 * sizeof(int));
+  if (nBytes > m_nMemoryBudget) {
+    std::printf("warning:the automaton is too large to minimise (%d states) !\n", n);
+    m_bTooLarge = 1;
+    return;
+  }
+
+  m_pTouched = static_cast<int*>(std::malloc(sizeof(int) * (n + 1)));
+  m_pBlocks = static_cast<Block_Member*>(std::calloc(nBlocksRoom, sizeof(Block_Member)));
+  m_pMemberOf = static_cast<Block_Member**>(std::calloc(n, sizeof(Block_Member*)));
+  m_pInWorklist = static_cast<unsigned char*>(std::calloc(nBlocksRoom * k + 1, 1));
+  m_pTouchedInBlock = static_cast<int*>(std::calloc(nBlocksRoom, sizeof(int)));
+  m_pSplitList = static_cast<int*>(std::calloc(nBlocksRoom, sizeof(int)));
+  m_pInverse = static_cast<Pred_Item**>(std::calloc(nk + 1, sizeof(Pred_Item*)));
+  m_pPredBlock = static_cast<Pred_Item*>(std::calloc(nEdges + 1, sizeof(Pred_Item)));
+  m_pSplitPartner = static_cast<int*>(std::malloc(sizeof(int) * nBlocksRoom));
+  m_pBlockSize = static_cast<int*>(std::calloc(nBlocksRoom, sizeof(int)));
+  m_pBlockWeight = static_cast<int*>(std::calloc(nBlocksRoom * k + 1, sizeof(int)));
+  m_pBlockOf = static_cast<int*>(std::calloc(n, sizeof(int)));
+  m_pMemberBlock = static_cast<Block_Member*>(std::calloc(n, sizeof(Block_Member)));
+  m_nStackCap = 2 * k + 16;
+  m_pStack = static_cast<Splitter*>(std::malloc(sizeof(Splitter) * m_nStackCap));
+  if (!m_pTouched || !m_pBlocks || !m_pMemberOf || !m_pInWorklist || !m_pTouchedInBlock ||
+      !m_pSplitList || !m_pInverse || !m_pPredBlock || !m_pSplitPartner || !m_pBlockSize ||
+      !m_pBlockWeight || !m_pBlockOf || !m_pMemberBlock || !m_pStack) {
+    FreeWorkTables();
+    std::printf("warning:the automaton is too large to minimise (%d states) !\n", n);
+    m_bTooLarge = 1;
+    return;
+  }
+  for (int i = 0; i <= n; ++i) m_pTouched[i] = -1;
+  for (std::size_t b = 0; b < nBlocksRoom; ++b) m_pSplitPartner[b] = -1;
+  m_nStackTop = -1;
+  m_nSplitTop = -1;
+
+  BuildInverse();
+  DropDeadTargets();
+  InitPartition();
+
+  std::clock_t start = std::clock();
+  bool bOk = true;
+  while (m_nStackTop >= 0 && bOk) {
+    Splitter top = m_pStack[m_nStackTop];
+    CollectPredecessors(top.nBlock, top.nIndex);
+    if (m_nTouched > 0) SplitBlocks();
+    m_pInWorklist[static_cast<std::size_t>(top.nBlock) * k + top.nIndex] = 0;
+    m_nStackTop -= 1;
+    // Room for the k records of every block split by this splitter.
+    while (bOk && m_nStackTop + 1 + static_cast<long>(m_nSplitTop + 1) * k >= m_nStackCap) {
+      bOk = GrowStack();
+    }
+    if (bOk) PushSplitters();
+  }
+  m_dRefineTime = static_cast<double>(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
+  if (!bOk) {
+    FreeWorkTables();
+    std::printf("warning:the automaton is too large to minimise (%d states) !\n", n);
+    m_bTooLarge = 1;
+    return;
+  }
+
+  m_nBlocks = 0;
+  RenumberBlocks();
+  m_pMFA = nullptr;
+  BuildMFA();
+  FreeWorkTables();
+}
+
+bool Minimize_DFA::GrowStack() {
+  int nCap = m_nStackCap * 2;
+  Splitter* grown = static_cast<Splitter*>(std::realloc(m_pStack, sizeof(Splitter) * nCap));
+  if (!grown) return false;
+  m_pStack = grown;
+  m_nStackCap = nCap;
+  return true;
+}
+
+void Minimize_DFA::FreeWorkTables() {
+  FreeInverse();
+  FreeBlocks();
+  std::free(m_pTouched);
+  std::free(m_pMemberOf);
+  std::free(m_pInWorklist);
+  std::free(m_pTouchedInBlock);
+  std::free(m_pSplitList);
+  std::free(m_pSplitPartner);
+  std::free(m_pBlockSize);
+  std::free(m_pBlockWeight);
+  std::free(m_pBlockOf);
+  std::free(m_pStack);
+  std::free(m_pBlockZeroMajority);
+  std::free(m_pLive);
+  m_pLive = nullptr;
+  m_pTouched = nullptr;
+  m_pMemberOf = nullptr;
+  m_pInWorklist = nullptr;
+  m_pTouchedInBlock = nullptr;
+  m_pSplitList = nullptr;
+  m_pSplitPartner = nullptr;
+  m_pBlockSize = nullptr;
+  m_pBlockWeight = nullptr;
+  m_pBlockOf = nullptr;
+  m_pStack = nullptr;
+  m_pBlockZeroMajority = nullptr;
+  m_nStackCap = 0;
+  m_nStackTop = -1;
+  if (m_pInverseOfState) {
+    for (int s = 0; s < m_nDFANodes; ++s) FreeInverseOfState(s);
+    std::free(m_pInverseOfState);
+    m_pInverseOfState = nullptr;
+  }
+  ClearSplitList();
+}
+
+// For each node x and each of its edges e: x is put at the front of the predecessors of e's
+// target on e's symbol.
+void Minimize_DFA::BuildInverse() {
+  const int k = m_nSymbols;
+  std::size_t nNext = 0;
+  for (DFA_Node* x = m_pDFANodes; x; x = x->pNext) {
+    for (DFA_Edge* e = x->pEdges; e; e = e->pNext) {
+      if (e->nId < 0 || e->nId >= m_nDFANodes || e->nIndex < 0 || e->nIndex >= k) continue;
+      Pred_Item* item = &m_pPredBlock[nNext++];
+      std::size_t slot = static_cast<std::size_t>(e->nId) * k + e->nIndex;
+      item->nState = x->nId;
+      item->pNext = m_pInverse[slot];
+      m_pInverse[slot] = item;
+    }
+  }
+}
+
+// A node from which no final node can be reached accepts nothing, just like a missing edge. The
+// edges into such nodes are dropped from the inverse table (and later from the MFA), so that a
+// node with an edge into one and a node without that edge fall into one block; otherwise the
+// result would keep apart states of the same language (b(a#+c)+dc would get two states for the
+// words after b and after d) and two expressions of one language could compare unequal. The
+// dead nodes themselves, left without edges, form one block, which the removal of dead states
+// then drops.
+void Minimize_DFA::DropDeadTargets() {
+  const int n = m_nDFANodes;
+  const int k = m_nSymbols;
+  std::vector<unsigned char> live(n, 0);
+  std::vector<int> queue;
+  for (DFA_Node* x = m_pDFANodes; x; x = x->pNext) {
+    if (x->bFinal && x->nId >= 0 && x->nId < n && !live[x->nId]) {
+      live[x->nId] = 1;
+      queue.push_back(x->nId);
+    }
+  }
+  for (std::size_t h = 0; h < queue.size(); ++h) {
+    int m = queue[h];
+    for (int a = 0; a < k; ++a) {
+      for (Pred_Item* p = m_pInverse[static_cast<std::size_t>(m) * k + a]; p; p = p->pNext) {
+        if (!live[p->nState]) {
+          live[p->nState] = 1;
+          queue.push_back(p->nState);
+        }
+      }
+    }
+  }
+  m_pLive = static_cast<unsigned char*>(std::malloc(n > 0 ? n : 1));
+  for (int m = 0; m < n; ++m) {
+    m_pLive[m] = live[m];
+    if (live[m]) continue;
+    for (int a = 0; a < k; ++a) m_pInverse[static_cast<std::size_t>(m) * k + a] = nullptr;
+  }
+}
+
+void Minimize_DFA::InitPartition() {
+  const int n = m_nDFANodes;
+  const int k = m_nSymbols;
+  m_nHighBlock = 0;
+  Block_Member* members = m_pMemberBlock;
+  int i = 0;
+  for (DFA_Node* x = m_pDFANodes; x && i < n; x = x->pNext, ++i) {
+    int b = (x->bFinal || n == 1) ? 0 : 1;
+    if (b == 1) m_nHighBlock = 1;
+    Block_Member* m = &members[i];
+    m->nState = x->nId;
+    Block_Member* sentinel = &m_pBlocks[b];
+    m->pNext = sentinel->pNext;
+    m->pPrev = sentinel;
+    if (sentinel->pNext) sentinel->pNext->pPrev = m;
+    sentinel->pNext = m;
+    m_pBlockSize[b] += 1;
+    m_pBlockOf[x->nId] = b;
+    m_pMemberOf[x->nId] = m;
+    // The block's weight on every symbol: its size plus its incoming edges on the symbol.
+    for (int a = 0; a < k; ++a) {
+      int w = 1;
+      for (Pred_Item* p = m_pInverse[static_cast<std::size_t>(x->nId) * k + a]; p; p = p->pNext) {
+        w += 1;
+      }
+      m_pBlockWeight[static_cast<std::size_t>(b) * k + a] += w;
+    }
+  }
+  if (m_nHighBlock == 1) {
+    for (int a = 0; a < k; ++a) {
+      m_pStack[++m_nStackTop] = Splitter{1, m_pAlphabet[a], a};
+      m_pInWorklist[static_cast<std::size_t>(1) * k + a] = 1;
+    }
+  }
+  for (int a = 0; a < k; ++a) {
+    m_pStack[++m_nStackTop] = Splitter{0, m_pAlphabet[a], a};
+    m_pInWorklist[a] = 1;
+  }
+}
+
+void Minimize_DFA::CollectPredecessors(int nBlock, int nIndex) {
+  m_nTouched = 0;
+  m_nSplitTop = -1;
+  const int k = m_nSymbols;
+  for (Block_Member* m = m_pBlocks[nBlock].pNext; m; m = m->pNext) {
+    for (Pred_Item* p = m_pInverse[static_cast<std::size_t>(m->nState) * k + nIndex]; p;
+         p = p->pNext) {
+      m_pTouched[m_nTouched++] = p->nState;
+    }
+  }
+}
+
+int Minimize_DFA::NewBlock(int nOld) {
+  m_nHighBlock += 1;
+  m_pSplitList[++m_nSplitTop] = nOld;
+  m_pSplitPartner[nOld] = m_nHighBlock;
+  return m_nHighBlock;
+}
+
+void Minimize_DFA::SplitBlocks() {
+  // Counting: a wholly touched block is not split.
+  for (int t = 0; t < m_nTouched; ++t) {
+    int b = m_pBlockOf[m_pTouched[t]];
+    if (m_pTouchedInBlock[b] < 0) m_pTouchedInBlock[b] = 0;
+    m_pTouchedInBlock[b] += 1;
+    m_pSplitPartner[b] = -1;
+    if (m_pTouchedInBlock[b] == m_pBlockSize[b]) m_pTouchedInBlock[b] = 0;
+  }
+  // Moving: the touched states of a partly touched block go to its new block.
+  for (int t = 0; t < m_nTouched; ++t) {
+    int s = m_pTouched[t];
+    m_pTouched[t] = -1;
+    int b = m_pBlockOf[s];
+    if (m_pTouchedInBlock[b] == 0) continue;
+    int y = m_pSplitPartner[b];
+    if (y == -1) {
+      y = NewBlock(b);
+      m_pTouchedInBlock[b] = -1;
+    }
+    m_pBlockSize[y] += 1;
+    m_pBlockSize[b] -= 1;
+    Block_Member* m = m_pMemberOf[s];
+    m->pPrev->pNext = m->pNext;
+    if (m->pNext) m->pNext->pPrev = m->pPrev;
+    Block_Member* sentinel = &m_pBlocks[y];
+    m->pNext = sentinel->pNext;
+    m->pPrev = sentinel;
+    if (sentinel->pNext) sentinel->pNext->pPrev = m;
+    sentinel->pNext = m;
+    m_pBlockOf[s] = y;
+  }
+  // Weights of both halves of every split block: the half with fewer states is summed.
+  const int k = m_nSymbols;
+  std::vector<int> sum(k > 0 ? k : 1);
+  for (int j = 0; j <= m_nSplitTop; ++j) {
+    int x = m_pSplitList[j];
+    int y = m_pSplitPartner[x];
+    int small = m_pBlockSize[y] <= m_pBlockSize[x] ? y : x;
+    int large = small == y ? x : y;
+    for (int a = 0; a < k; ++a) sum[a] = 0;
+    for (Block_Member* m = m_pBlocks[small].pNext; m; m = m->pNext) {
+      for (int a = 0; a < k; ++a) {
+        int w = 1;
+        for (Pred_Item* p = m_pInverse[static_cast<std::size_t>(m->nState) * k + a]; p;
+             p = p->pNext) {
+          w += 1;
+        }
+        sum[a] += w;
+      }
+    }
+    for (int a = 0; a < k; ++a) {
+      int total = m_pBlockWeight[static_cast<std::size_t>(x) * k + a];  // x and y before the split
+      m_pBlockWeight[static_cast<std::size_t>(small) * k + a] = sum[a];
+      m_pBlockWeight[static_cast<std::size_t>(large) * k + a] = total - sum[a];
+    }
+  }
+}
+
+bool Minimize_DFA::IsInWorklist(int nBlock, int nIndex) {
+  return m_pInWorklist[static_cast<std::size_t>(nBlock) * m_nSymbols + nIndex] != 0;
+}
+
+int Minimize_DFA::SmallerBlock(int x, int y, int nIndex) {
+  int wx = m_pBlockWeight[static_cast<std::size_t>(x) * m_nSymbols + nIndex];
+  int wy = m_pBlockWeight[static_cast<std::size_t>(y) * m_nSymbols + nIndex];
+  if ((wx <= wy && wx > 0) || (wx == 0 && wy == 0)) return x;
+  return y;
+}
+
+void Minimize_DFA::PushSplitters() {
+  const int k = m_nSymbols;
+  for (int j = 0; j <= m_nSplitTop; ++j) {
+    int x = m_pSplitList[j];
+    int y = m_pSplitPartner[x];
+    for (int a = 0; a < k; ++a) {
+      Splitter rec{x, m_pAlphabet[a], a};
+      rec.nBlock = IsInWorklist(x, a) ? y : SmallerBlock(x, y, a);
+      m_pStack[++m_nStackTop] = rec;
+      m_pInWorklist[static_cast<std::size_t>(rec.nBlock) * k + a] = 1;
+    }
+  }
+}
+
+void Minimize_DFA::RenumberBlocks() {
+  std::vector<int> map(static_cast<std::size_t>(m_nHighBlock) + 1, -1);
+  int nNext = 0;
+  for (int s = 0; s < m_nDFANodes; ++s) {
+    int b = m_pBlockOf[s];
+    if (map[b] == -1) map[b] = nNext++;
+  }
+  for (int s = 0; s < m_nDFANodes; ++s) m_pBlockOf[s] = map[m_pBlockOf[s]];
+  m_nBlocks = nNext;
+}
+
+void Minimize_DFA::BuildMFA() {
+  std::vector<MFA_State*> stateOf(m_nBlocks, nullptr);
+  std::vector<MFA_Edge*> lastEdge(m_nBlocks, nullptr);
+  m_pMFA = nullptr;
+  MFA_State* tail = nullptr;
+  for (DFA_Node* x = m_pDFANodes; x; x = x->pNext) {
+    int b = m_pBlockOf[x->nId];
+    MFA_State* state = stateOf[b];
+    bool bFirstOfBlock = state == nullptr;
+    if (bFirstOfBlock) {
+      state = static_cast<MFA_State*>(CheckedCalloc(1, sizeof(MFA_State)));
+      state->nId = b;
+      stateOf[b] = state;
+      if (tail) {
+        tail->pNext = state;
+      } else {
+        m_pMFA = state;
+      }
+      tail = state;
+    }
+    if (x->bFinal) state->bFinal = 1;
+    // All nodes of a block agree on the target block of every symbol, so the block's first node
+    // gives all its edges; the others would only repeat them.
+    if (!bFirstOfBlock) continue;
+    for (DFA_Edge* e = x->pEdges; e; e = e->pNext) {
+      if (e->nId < 0 || e->nId >= m_nDFANodes || !m_pLive[e->nId]) continue;
+      int target = m_pBlockOf[e->nId];
+      MFA_Edge*& last = lastEdge[b];
+      if (last && e->nIndex > last->nKey) {
+        // Keys ascending, as the subset automaton gives them: append.
+        MFA_Edge* edge = static_cast<MFA_Edge*>(CheckedCalloc(1, sizeof(MFA_Edge)));
+        edge->cSymbol = e->cSymbol;
+        edge->nKey = e->nIndex;
+        edge->nTarget = target;
+        last->pNext = edge;
+        last = edge;
+        continue;
+      }
+      bool bPresent = false;
+      for (MFA_Edge* old = state->pEdges; old && !bPresent; old = old->pNext) {
+        bPresent = old->cSymbol == e->cSymbol && old->nTarget == target;
+      }
+      if (bPresent) continue;
+      MFA_Edge* edge = static_cast<MFA_Edge*>(CheckedCalloc(1, sizeof(MFA_Edge)));
+      edge->cSymbol = e->cSymbol;
+      edge->nKey = e->nIndex;
+      edge->nTarget = target;
+      if (!state->pEdges || edge->nKey <= state->pEdges->nKey) {
+        edge->pNext = state->pEdges;
+        state->pEdges = edge;
+      } else {
+        MFA_Edge* after = state->pEdges;
+        while (after->pNext && after->pNext->nKey < edge->nKey) after = after->pNext;
+        edge->pNext = after->pNext;
+        after->pNext = edge;
+      }
+      if (!edge->pNext) last = edge;
+    }
+  }
+  RemoveDeadStates();
+  m_pReach = static_cast<unsigned char*>(CheckedCalloc(m_nBlocks + 1, 1));
+  m_pReachPrev = static_cast<unsigned char*>(CheckedCalloc(m_nBlocks + 1, 1));
+  m_pReachPrev[0] = 1;
+  RemoveUnreachable();
+  std::free(m_pReach);
+  std::free(m_pReachPrev);
+  m_pReach = nullptr;
+  m_pReachPrev = nullptr;
+}
+
+void Minimize_DFA::FreeMFAState(MFA_State* state) {
+  MFA_Edge* edge = state->pEdges;
+  while (edge) {
+    MFA_Edge* next = edge->pNext;
+    std::free(edge);
+    edge = next;
+  }
+  std::free(state);
+}
+
+void Minimize_DFA::RemoveEdgesTo(int nId) {
+  for (MFA_State* s = m_pMFA; s; s = s->pNext) {
+    MFA_Edge** link = &s->pEdges;
+    while (*link) {
+      if ((*link)->nTarget == nId) {
+        MFA_Edge* gone = *link;
+        *link = gone->pNext;
+        std::free(gone);
+      } else {
+        link = &(*link)->pNext;
+      }
+    }
+  }
+}
+
+namespace {
+
+// Unlinks and frees every state whose flag in `remove` is set, and every edge into such a state.
+void RemoveFlagged(MFA_State** pList, const std::vector<unsigned char>& remove) {
+  MFA_State** link = pList;
+  while (*link) {
+    MFA_State* s = *link;
+    if (remove[s->nId]) {
+      *link = s->pNext;
+      MFA_Edge* edge = s->pEdges;
+      while (edge) {
+        MFA_Edge* next = edge->pNext;
+        std::free(edge);
+        edge = next;
+      }
+      std::free(s);
+      continue;
+    }
+    MFA_Edge** edgeLink = &s->pEdges;
+    while (*edgeLink) {
+      if (remove[(*edgeLink)->nTarget]) {
+        MFA_Edge* gone = *edgeLink;
+        *edgeLink = gone->pNext;
+        std::free(gone);
+      } else {
+        edgeLink = &(*edgeLink)->pNext;
+      }
+    }
+    link = &s->pNext;
+  }
+}
+
+}  // namespace
+
+void Minimize_DFA::RemoveDeadStates() {
+  // One pass in list order; the edges into states found dead earlier in the pass count as gone.
+  std::vector<unsigned char> dead(m_nBlocks > 0 ? m_nBlocks : 1, 0);
+  bool bAny = false;
+  for (MFA_State* s = m_pMFA; s; s = s->pNext) {
+    if (s->bFinal) continue;
+    bool bDead = true;
+    for (MFA_Edge* e = s->pEdges; e && bDead; e = e->pNext) {
+      bDead = e->nTarget == s->nId || dead[e->nTarget];
+    }
+    if (bDead) {
+      dead[s->nId] = 1;
+      bAny = true;
+    }
+  }
+  if (bAny) RemoveFlagged(&m_pMFA, dead);
+}
+
+bool Minimize_DFA::SameFlags() {
+  return std::memcmp(m_pReach, m_pReachPrev, m_nBlocks) == 0;
+}
+
+void Minimize_DFA::RemoveUnreachable() {
+  // The ids reachable from id 0 (only id 0 itself when the initial state is gone), found by one
+  // breadth-first pass into m_pReachPrev.
+  std::vector<MFA_State*> byId(m_nBlocks > 0 ? m_nBlocks : 1, nullptr);
+  for (MFA_State* s = m_pMFA; s; s = s->pNext) byId[s->nId] = s;
+  std::vector<int> queue;
+  queue.push_back(0);
+  m_pReachPrev[0] = 1;
+  for (std::size_t h = 0; h < queue.size(); ++h) {
+    MFA_State* s = byId[queue[h]];
+    if (!s) continue;
+    for (MFA_Edge* e = s->pEdges; e; e = e->pNext) {
+      if (!m_pReachPrev[e->nTarget]) {
+        m_pReachPrev[e->nTarget] = 1;
+        queue.push_back(e->nTarget);
+      }
+    }
+  }
+  std::memcpy(m_pReach, m_pReachPrev, m_nBlocks);
+  std::vector<unsigned char> remove(m_nBlocks > 0 ? m_nBlocks : 1, 0);
+  bool bAny = false;
+  for (MFA_State* s = m_pMFA; s; s = s->pNext) {
+    if (!m_pReachPrev[s->nId]) {
+      remove[s->nId] = 1;
+      bAny = true;
+    }
+  }
+  if (bAny) RemoveFlagged(&m_pMFA, remove);
+}
+
+void Minimize_DFA::FreeInverse() {
+  // The predecessor records live in one block.
+  std::free(m_pInverse);
+  std::free(m_pPredBlock);
+  m_pInverse = nullptr;
+  m_pPredBlock = nullptr;
+}
+
+void Minimize_DFA::FreeBlocks() {
+  // The member records of all blocks live in one block.
+  std::free(m_pMemberBlock);
+  std::free(m_pBlocks);
+  m_pMemberBlock = nullptr;
+  m_pBlocks = nullptr;
+}
+
+void Minimize_DFA::ClearMFA() {
+  MFA_State* s = m_pMFA;
+  while (s) {
+    MFA_State* next = s->pNext;
+    FreeMFAState(s);
+    s = next;
+  }
+  m_pMFA = nullptr;
+}

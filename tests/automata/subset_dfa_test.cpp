@@ -1,0 +1,127 @@
+// The subset construction: node order, member sets, edge order, finality, the set helpers, and
+// the clear failure of an automaton beyond the memory budget.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/automata/Automata_Test_Util.h"
+
+namespace {
+
+using automata_test::Chain;
+using automata_test::DfaText;
+
+TEST(SubsetDfa, BuildsNodesBreadthFirstWithEdgesInAlphabetOrder) {
+  const struct {
+    const char* expr;
+    const char* dfa;
+  } cases[] = {
+      {"~", "0{0}F:"},
+      {"#", "0{0}:"},
+      {"a+a", "0{0}:a1;1{1,2}F:"},
+      {"(a+b)*", "0{0}F:a1,b2;1{1}F:a1,b2;2{2}F:a1,b2"},
+      {"ab+ac", "0{0}:a1;1{1,3}:b2,c3;2{2}F:;3{4}F:"},
+      // b is before a in the alphabet (state order), so its edge and node come first.
+      {"ba+a", "0{0}:b1,a2;1{1}:a3;2{3}F:;3{2}F:"},
+      // (a+b)*a(a+b): the classic subset blow-up, four nodes; sets found again through the index.
+      {"(a+b)*a(a+b)",
+       "0{0}:a1,b2;1{1,3}:a3,b4;2{2}:a1,b2;3{1,3,4}F:a3,b4;4{2,5}F:a1,b2"},
+  };
+  for (const auto& c : cases) {
+    Chain chain(c.expr, false);
+    EXPECT_EQ(DfaText(chain.dfa), c.dfa) << c.expr;
+    EXPECT_EQ(chain.dfa.m_pAlphabet, chain.g.m_pAlphabet);
+    EXPECT_EQ(chain.dfa.m_bTooLarge, 0);
+  }
+}
+
+TEST(SubsetDfa, MembersCopyTheGlushkovStatesWithFinalOnlyOnTheInitialCopy) {
+  Chain chain("a*", false);
+  // {0} is a copy of state 0 (final, since a* is nullable); {1} a copy of an edge (final 0).
+  DFA_Node* n0 = chain.dfa.m_pNodes;
+  ASSERT_NE(n0, nullptr);
+  EXPECT_EQ(n0->pMembers->cSymbol, '*');
+  EXPECT_EQ(n0->pMembers->bFinal, 1);
+  DFA_Node* n1 = n0->pNext;
+  ASSERT_NE(n1, nullptr);
+  EXPECT_EQ(n1->pMembers->cSymbol, 'a');
+  EXPECT_EQ(n1->pMembers->bFinal, 0);
+  EXPECT_EQ(n1->bFinal, 1);
+  EXPECT_EQ(n1->bProcessed, 1);
+  EXPECT_EQ(chain.dfa.m_nNodes, 2);
+}
+
+TEST(SubsetDfa, SecondBuildAfterClearNumbersFromZero) {
+  Chain chain("ab+ac", false);
+  chain.dfa.ClearDFA();
+  EXPECT_EQ(chain.dfa.m_pNodes, nullptr);
+  EXPECT_EQ(chain.dfa.m_nNodes, 4);
+  chain.dfa.BuildDFA(&chain.g);
+  EXPECT_EQ(DfaText(chain.dfa), "0{0}:a1;1{1,3}:b2,c3;2{2}F:;3{4}F:");
+}
+
+TEST(SubsetDfa, SetHelpersKeepSetsSortedWithoutDuplicates) {
+  // (a+b)*a: positions a1 b2 a3, Follow(1) = Follow(2) = {1, 2, 3}, state 3 final.
+  Chain chain("(a+b)*a", false);
+  Subset_DFA& d = chain.dfa;
+  Glushkov_State** s = chain.g.m_pStates;
+  auto text = [](NFA_State_Ref* set) {
+    std::string out;
+    for (; set; set = set->pNext) out += std::to_string(set->nState);
+    return out;
+  };
+  NFA_State_Ref* set = nullptr;
+  for (int i : {3, 1, 3, 2}) set = d.InsertStateSorted(set, s[i]);
+  EXPECT_EQ(text(set), "123");
+  EXPECT_TRUE(d.StateSetHas(set, s[2]));
+  EXPECT_FALSE(d.StateSetHas(set, s[0]));
+  EXPECT_TRUE(d.SetHasFinal(set));
+
+  NFA_State_Ref* low = nullptr;
+  for (int i : {2, 1, 2}) low = d.InsertStateSorted(low, s[i]);
+  EXPECT_FALSE(d.SetHasFinal(low));
+  NFA_State_Ref* onA = d.MoveOnLetter(low, 'a');
+  NFA_State_Ref* onB = d.MoveOnLetter(low, 'b');
+  NFA_State_Ref* closure = d.EpsilonClosure(onA);
+  NFA_State_Ref* one = d.StateMoveOnLetter(low, 'b');
+  EXPECT_EQ(text(onA), "13");
+  EXPECT_EQ(text(onB), "2");
+  EXPECT_TRUE(d.SameStateSet(onA, closure));
+  EXPECT_FALSE(d.SameStateSet(onA, onB));
+  EXPECT_FALSE(d.SameStateSet(set, onA));
+  EXPECT_TRUE(d.SameStateSet(one, onB));
+  EXPECT_EQ(onA->bFinal, 0);  // copies of edges
+  NFA_State_Ref* copy = d.CopyStateSet(set);
+  EXPECT_TRUE(d.SameStateSet(copy, set));
+  for (NFA_State_Ref* list : {set, low, onA, onB, closure, one, copy}) d.FreeStateSet(list);
+}
+
+TEST(SubsetDfa, AutomatonBeyondTheBudgetFailsClearly) {
+  // (a+b)*a(a+b)[12,12] has 2^13 + 1 subset nodes (the last 13 symbols, and the start); a
+  // budget of 64 KiB stops the build.
+  RegExp_Checker ck;
+  ASSERT_NE(automata_test::Prepare(ck, "(a+b)*a(a+b)[12,12]"), "<null>");
+  Glushkov_Automaton g;
+  g.BuildGlushkov(&ck);
+  Subset_DFA dfa;
+  dfa.m_nMemoryBudget = 64 * 1024;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(dfa.BuildDFA(&g), nullptr);
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("too large"), std::string::npos);
+  EXPECT_EQ(dfa.m_bTooLarge, 1);
+  EXPECT_EQ(dfa.m_pNodes, nullptr);
+  EXPECT_EQ(dfa.m_nNodes, 0);
+  // The minimiser reports the failure too, instead of an empty language.
+  Minimize_DFA min;
+  min.Minimize(&dfa);
+  EXPECT_EQ(min.m_bTooLarge, 1);
+  EXPECT_EQ(min.m_pMFA, nullptr);
+  // With the default budget the same automaton is built.
+  Subset_DFA full;
+  ASSERT_NE(full.BuildDFA(&g), nullptr);
+  EXPECT_EQ(full.m_nNodes, (1 << 13) + 1);
+  EXPECT_EQ(full.m_bTooLarge, 0);
+}
+
+}  // namespace
