@@ -14,8 +14,8 @@ RichEditWidget* Pane(HWND h) { return dynamic_cast<RichEditWidget*>(h); }
 
 void FillRecord(const RichFormat& f, CHARFORMATW& cf) {
   cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_SIZE | CFM_COLOR | CFM_FACE | CFM_LINK;
-  cf.dwEffects = (f.bold ? CFE_BOLD : 0) | (f.italic ? CFE_ITALIC : 0) | (f.underline ? CFE_UNDERLINE : 0) |
-                 (f.link ? CFE_LINK : 0);
+  cf.dwEffects = (f.bold ? DWORD(CFE_BOLD) : 0u) | (f.italic ? DWORD(CFE_ITALIC) : 0u) |
+                 (f.underline ? DWORD(CFE_UNDERLINE) : 0u) | (f.link ? DWORD(CFE_LINK) : 0u);
   cf.yHeight = f.height;
   cf.yOffset = 0;
   cf.crTextColor = f.color;

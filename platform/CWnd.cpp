@@ -284,14 +284,13 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
   QWidget* w = m_hWnd;
   if (!w) return;
   if (w->isWindow()) {
-    // The outer rectangle, frame included, as far as the window system tells the frame.
-    QRect frame = w->frameGeometry(), inner = w->geometry();
-    int cw = std::max(1, nWidth - (frame.width() - inner.width()));
-    int ch = std::max(1, nHeight - (frame.height() - inner.height()));
-    LayerWindow* l = Layer(w);
-    if (l && !(l->m_style & WS_THICKFRAME)) w->setFixedSize(cw, ch);
-    else w->resize(cw, ch);
-    w->move(x, y);
+    if (LayerWindow* l = Layer(w)) {
+      l->m_hasOuter = true;
+      l->m_outer = QRect(x, y, nWidth, nHeight);
+      ApplyOuterRect(w);
+    } else {
+      w->setGeometry(x, y, nWidth, nHeight);
+    }
   } else {
     w->setGeometry(x, y, nWidth, nHeight);
   }

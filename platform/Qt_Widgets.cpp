@@ -185,8 +185,26 @@ void DialogWindow::paintEvent(QPaintEvent*) {
   g_currentPainter = previous;
 }
 
+void ApplyOuterRect(QWidget* w) {
+  LayerWindow* l = Layer(w);
+  if (!l || !l->m_hasOuter) return;
+  QRect frame = w->frameGeometry(), inner = w->geometry();
+  int cw = std::max(1, l->m_outer.width() - (frame.width() - inner.width()));
+  int ch = std::max(1, l->m_outer.height() - (frame.height() - inner.height()));
+  if (w->size() != QSize(cw, ch)) {
+    if (!(l->m_style & WS_THICKFRAME)) w->setFixedSize(cw, ch);
+    else w->resize(cw, ch);
+  }
+  if (frame.topLeft() != l->m_outer.topLeft()) w->move(l->m_outer.topLeft());
+}
+
 bool DialogWindow::event(QEvent* e) {
   bool r = QDialog::event(e);
+  // The frame's size is known once the window is shown and placed by the window system.
+  if (e->type() == QEvent::Show || (e->type() == QEvent::Resize && isVisible() && m_hasOuter)) {
+    QRect frame = frameGeometry(), inner = geometry();
+    if (m_hasOuter && frame.size() != m_outer.size() && frame.size() != inner.size()) ApplyOuterRect(this);
+  }
   if (e->type() == QEvent::Show && m_owner) m_owner->ApplyControlColors();
   return r;
 }

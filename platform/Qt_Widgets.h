@@ -49,7 +49,13 @@ class LayerWindow {
   DWORD m_style = 0;
   int m_rangeMin[2] = {0, 0};
   int m_rangeMax[2] = {0, 0};
+  // A top-level window's outer rectangle as last placed; applied again once the window system
+  // tells the size of the frame (only known after the window is shown).
+  bool m_hasOuter = false;
+  QRect m_outer;
 };
+// Sizes and places a top-level window so that its outer rectangle, frame included, is m_outer.
+void ApplyOuterRect(QWidget* w);
 LayerWindow* Layer(QWidget* w);
 int ControlId(QWidget* w);
 // The dialog object that owns a window (the window itself or its top-level dialog), or null.
