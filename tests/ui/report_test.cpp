@@ -370,4 +370,359 @@ TEST_F(ReportTest, ATextThatDoesNotParseIsSaidToBeIncorrect) {
   EXPECT_TRUE(m_responder->MessageTexts().empty());
 }
 
+
+// A diagnosis that no row of the case table matches: the verdict and the expression, no set read
+// (the set arrays are gone), no link, and a link of an earlier report explains nothing any more.
+TEST_F(ReportTest, ADiagnosisOutsideTheCaseTableShowsTheVerdictAndTheExpressionOnly) {
+  struct Diag_Case {
+    int nKind1, nKind2, nRightNode;
+    bool bNoRecord;
+  } cases[] = {{-1, -1, -1, false}, {2, 0, -1, false}, {1, 1, 1, false}, {11, 10, -1, true}};
+  for (const Diag_Case& c : cases) {
+    SCOPED_TRACE(c.nKind1);
+    RegExp_Checker checker;
+    checker.m_bExplain = 1;
+    Tree_Node* root = checker.ParseExpression("a+a", 0);
+    ASSERT_NE(root, nullptr);
+    double dFlex = 0;
+    ASSERT_FALSE(checker.CheckDetermCounting(root, 0, 1.0, &dFlex, 1, 1));
+    checker.m_pDiag->nKind1 = c.nKind1;
+    checker.m_pDiag->nKind2 = c.nKind2;
+    checker.m_pDiag->nRightNode = c.nRightNode;
+    if (c.bNoRecord) checker.FreeDiagRecord();
+    checker.FreeAllSets();  // reading a set now would dereference a null array
+
+    m_dlg->m_nReason = 4;
+    Pane().SetWindowText(L"");
+    m_dlg->WriteDetermReport(&checker, "a+a");
+    EXPECT_EQ(Lines(), (std::vector<std::wstring>{kVerdict, kOneError, L"a+a", L""}));
+    EXPECT_EQ(Formats(2), "999");
+    EXPECT_EQ(m_dlg->m_nReason, -1);
+    EXPECT_LT(LinkIndex(), 0);
+    EXPECT_EQ(m_dlg->m_pszCounterExample, nullptr);
+  }
+}
+
+// What the widget draws: sizes in points, colours, a face for the Chinese names, the link only on
+// "Why?".
+TEST_F(ReportTest, TheWidgetShowsTheFormatsOfThePane) {
+  Check(L"a+aa");
+  struct Shown_Case {
+    int line, column;
+    double points;
+    COLORREF color;
+    bool link;
+  } cases[] = {
+      {0, 0, 16.2, RGB(0, 0, 0), false},       {2, 0, 20, RGB(0, 100, 255), false},
+      {2, 1, 16.2, RGB(0, 0, 0), false},       {2, 2, 20, RGB(200, 0, 255), false},
+      {4, 0, 16.2, RGB(0, 0, 0), true},        {4, 3, 16.2, RGB(0, 0, 0), true},
+      {5, 3, 8.45, RGB(138, 43, 226), false},  {7, 25, 16.2, RGB(135, 38, 87), false},
+      {7, 26, 16.2, RGB(0, 0, 0), false},      {9, 26, 8.45, RGB(138, 43, 226), false},
+  };
+  for (const Shown_Case& c : cases) {
+    SCOPED_TRACE(c.line * 100 + c.column);
+    test_driver::ShownFormat shown =
+        test_driver::ShownFormatAt(Pane(), Pane().LineIndex(c.line) + c.column);
+    EXPECT_NEAR(shown.points, c.points, 0.05);
+    if (!c.link) EXPECT_EQ(shown.color, c.color);  // the widget draws links in its own colour
+    EXPECT_EQ(shown.link, c.link);
+    EXPECT_FALSE(shown.bold || shown.italic);
+    EXPECT_FALSE(shown.family.IsEmpty());
+  }
+  EXPECT_EQ(test_driver::ShownText(Pane()).Std().substr(0, 44), std::wstring(kVerdict));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The colouring operations, on trees and lines of their own
+
+// A parsed tree whose conflict has been tested and marked, as the report leaves it.
+struct Marked_Tree {
+  RegExp_Checker checker;
+  Tree_Node* root = nullptr;
+  Tree_Node* node = nullptr;  // the conflict node, null for a deterministic text
+  explicit Marked_Tree(const char* text) {
+    checker.m_bExplain = 1;
+    root = checker.ParseExpression(text, 0);
+    if (root == nullptr) return;
+    double dFlex = 0;
+    if (checker.CheckDetermCounting(root, 0, 1.0, &dFlex, 1, 1)) return;
+    node = checker.m_pIterConflictNode ? checker.m_pIterConflictNode : checker.m_pConflictNode;
+    checker.MarkConflictNodes(node, checker.m_nConflictPos1);
+  }
+  std::string Printed() {
+    char* text = checker.ExprToString(root);
+    std::string s = text ? text : "";
+    std::free(text);
+    return s;
+  }
+};
+
+std::string TakeText(char* text) {
+  std::string s = text != nullptr ? text : "<null>";
+  std::free(text);
+  return s;
+}
+
+// One digit per printed character; marks choose kind A (1) and B (2), the rest and the conflict
+// node 9, '#' always 0.
+TEST_F(ReportTest, AColourCodeHasOneDigitPerPrintedCharacter) {
+  struct Code_Case {
+    const char* expr;
+    int markAll;  // -1: the conflict's marks; else this mark on every node
+    const char* code;
+  } cases[] = {
+      {"a+a", -1, "091"},
+      {"a+aa", -1, "0911"},
+      {"(a+(ab)*)*", -1, "9091111199"},
+      {"a[0,3]", 2, "111111"},
+      {"a[2,]", 2, "1111111"},        // printed a[2,-1]
+      {"(ab)[2,3]", 0, "999999999"},
+      {"#+a", 0, "099"},
+      {"(a+b)(c+d)", 0, "9999999999"},
+      {"(a!)b", 1, "000"},            // printed a!b
+      {"((a+b)*)?", 1, "000000000"},  // printed ((a+b)*)?
+  };
+  for (const Code_Case& c : cases) {
+    SCOPED_TRACE(c.expr);
+    Marked_Tree tree(c.expr);
+    ASSERT_NE(tree.root, nullptr);
+    if (c.markAll >= 0) tree.checker.MarkSubtree(tree.root, c.markAll);
+    std::string code = TakeText(m_dlg->BuildColorCode(tree.root, 0, 1));
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(code.size(), tree.Printed().size());
+  }
+  EXPECT_EQ(m_dlg->BuildColorCode(nullptr, 0, 1), nullptr);
+}
+
+TEST_F(ReportTest, TheIndexedExpressionNumbersTheSharedSymbolOnTheCountedSides) {
+  auto check = [&](const char* expr, int countA, int countB, int digit, const std::string& text,
+                   const std::string& code, std::vector<std::pair<int, int>> occ) {
+    SCOPED_TRACE(expr);
+    Marked_Tree tree(expr);
+    ASSERT_NE(tree.node, nullptr);
+    m_dlg->m_nOccCounter = 0;
+    std::vector<int> numbers(std::size_t(tree.checker.m_nPositions) + 1, 0);
+    m_dlg->m_pOccNumbers = numbers.data();
+    Coded_Expression* indexed = m_dlg->BuildIndexedExpression(tree.root, 'a', 0, countA, 1, countB, digit);
+    m_dlg->m_pOccNumbers = nullptr;
+    ASSERT_NE(indexed, nullptr);
+    EXPECT_EQ(std::string(indexed->pszText), text);
+    EXPECT_EQ(std::string(indexed->pszCode), code);
+    FreeCodedExpression(indexed);
+    for (auto [pos, n] : occ) EXPECT_EQ(numbers[std::size_t(pos)], n) << pos;
+  };
+  check("a+aa", 1, 2, 9, "a+a0a1", "091717", {{2, 0}, {3, 1}});
+  check("aa+a", 2, 1, 9, "a0a1+a", "070791", {{1, 0}, {2, 1}});
+  check("a+aaaaaaaaaaa", 1, 11, 9, "a+a0a1a2a3a4a5a6a7a8a9a10", "0917171717171717171717177",
+        {{2, 0}, {11, 9}, {12, 10}});
+  // Unmarked parts take the digit handed down (here 5), the empty set included.
+  check("#b(a+a)", 1, 1, 5, "#b(a+a)", "5550515", {});
+  EXPECT_EQ(m_dlg->BuildIndexedExpression(nullptr, 'a', 0, 2, 1, 2, 9), nullptr);
+}
+
+// Lines of the pane written directly, then coloured by one operation each.
+class PaneLinesTest : public ReportTest {
+ protected:
+  void Write(const wchar_t* text) {
+    Pane().SetWindowText(L"");
+    Pane().SetSel(-1, -1);
+    Pane().ReplaceSel(text, FALSE);
+  }
+};
+
+TEST_F(PaneLinesTest, EachOperationReadsTheDigitsOfItsOwnTable) {
+  // ApplyColorCode: '7', '8' and '4' fall back to the default; a code shorter than the line
+  // stops; a line shorter than the least length is left alone.
+  Write(L"x\r\n0123456789xy\r\nshort");
+  m_dlg->ApplyColorCode("0123456789", 1, 0);
+  EXPECT_EQ(Formats(1), "012395699999");
+  m_dlg->ApplyColorCode("00000", 2, 6);
+  EXPECT_EQ(Formats(2), "99999");
+  m_dlg->ApplyColorCode(nullptr, 2, 0);
+  EXPECT_EQ(Formats(2), "99999");
+
+  // ColorLineByCode: '7' the subscript, '8' and '4' keep the previous character's format; only
+  // the first blank-free run.
+  Write(L"abcdefghij\r\nab cd");
+  m_dlg->ColorLineByCode("0123456789", 0);
+  EXPECT_EQ(Formats(0), "0123356779");
+  m_dlg->ColorLineByCode("11111", 1);
+  EXPECT_EQ(Formats(1), "11999");
+
+  // ColorBraceGroup: braces uncoloured; '7' and '8' give the default; a third group is none.
+  Write(L"First{ ab } $ FollowLast{ c }");
+  m_dlg->ColorBraceGroup(2, 0, 1);
+  m_dlg->ColorBraceGroup(6, 0, 2);
+  m_dlg->ColorBraceGroup(1, 0, 3);
+  EXPECT_EQ(Formats(0), "99999922229999999999999996669");
+  m_dlg->ColorBraceGroup(8, 0, 1);
+  EXPECT_EQ(Formats(0), "99999999999999999999999996669");
+
+  // BracesToParentheses: one character for one, formats kept.
+  m_dlg->BracesToParentheses(0);
+  EXPECT_EQ(Pane().GetLine(0).Std(), L"First( ab ) $ FollowLast( c )");
+  EXPECT_EQ(Formats(0), "99999999999999999999999996669");
+}
+
+TEST_F(PaneLinesTest, ASymbolAndItsIndexTakeTheKindAndTheSubscript) {
+  Write(L"This causes the occurrences a12 and a can match\r\n\r\nxy");
+  m_dlg->ColorSymbolAndIndex(1, 0, 28, 2);
+  m_dlg->ColorSymbolAndIndex(8, 0, 36, 0);
+  EXPECT_EQ(Formats(0), std::string(28, '9') + "177" + "99999" + "8" + std::string(10, '9'));
+  m_dlg->ColorSymbolAndIndex(7, 2, 0, 5);  // digits stop at the line's end; kind 7 is default
+  EXPECT_EQ(Formats(2), "97");
+  EXPECT_TRUE(m_responder->MessageTexts().empty());
+  m_dlg->ColorSymbolAndIndex(0, 1, 0, 0);  // an empty line
+  EXPECT_EQ(m_responder->MessageTexts(), std::vector<CString>{L"Error\n"});
+}
+
+TEST_F(PaneLinesTest, TheCounterExampleWordMarksTheSymbolAfterTheSplit) {
+  struct Word_Case {
+    const char* word;
+    const wchar_t* line;  // marked
+  } cases[] = {
+      {"ab|c", L"     One counter example:ab<8c>"},
+      {"|a", L"     One counter example:<8a>"},
+      {"ab|", L"     One counter example:ab"},
+      {nullptr, L"     One counter example:"},
+  };
+  for (const Word_Case& c : cases) {
+    SCOPED_TRACE(c.word ? c.word : "null");
+    Write(L"x\r\n     One counter example:");
+    m_dlg->m_pszCounterExample = c.word ? strdup(c.word) : nullptr;
+    m_dlg->AppendCounterExampleWord();
+    std::free(m_dlg->m_pszCounterExample);
+    m_dlg->m_pszCounterExample = nullptr;
+    Marked_Line expected = ParseMarked(c.line);
+    ASSERT_EQ(Pane().GetLineCount(), 3);
+    EXPECT_EQ(Pane().GetLine(1).Std(), expected.text);
+    EXPECT_EQ(Formats(1), expected.formats);
+    EXPECT_EQ(Pane().GetLine(2).Std(), L"");
+  }
+}
+
+TEST_F(PaneLinesTest, ColouringByPositionNumbers) {
+  Marked_Tree tree("ab+c");
+  ASSERT_NE(tree.root, nullptr);
+  std::vector<int> table(4, -1);
+  m_dlg->LabelSubtreePositions(tree.root, table.data(), 0, 1, 5);
+  EXPECT_EQ(table, (std::vector<int>{-1, 0, 0, 1}));
+  Marked_Tree leaf("c");
+  m_dlg->LabelSubtreePositions(leaf.root, table.data(), 0, 1, 5);
+  EXPECT_EQ(table[1], 5);
+
+  table = {-1, 0, 0, 1};
+  Write(L"ab+c rest\r\nFirst{ ab } $ First{ c }");
+  m_dlg->ColorLineByPositions(table.data(), 1, 0, 0);
+  EXPECT_EQ(Formats(0), "009999999");
+  m_dlg->ColorBraceGroupByPositions(table.data(), 3, 1, 1, 2);
+  m_dlg->ColorBraceGroupByPositions(table.data(), 1, 0, 1, 1);
+  EXPECT_EQ(Formats(1), "999999900999999999999199");
+  m_dlg->ColorLineByPositions(table.data(), 1, 4, 0);  // a value without a format colours nothing
+  EXPECT_EQ(Formats(0), "009999999");
+}
+
+TEST_F(PaneLinesTest, FurtherBuildersAndTheFourLineSetCondition) {
+  Marked_Tree marked("(a+b)*c~");
+  Coded_Expression* labelled = m_dlg->BuildMarkedExpression(marked.root);
+  ASSERT_NE(labelled, nullptr);
+  EXPECT_EQ(std::string(labelled->pszText), "(a1+b2)*c3~");
+  EXPECT_EQ(std::string(labelled->pszCode), "00100100010");
+  FreeCodedExpression(labelled);
+  Marked_Tree optional("a?");
+  EXPECT_EQ(m_dlg->BuildMarkedExpression(optional.root), nullptr);
+
+  // By membership: node A and below kind A, node B and below kind B, 9 elsewhere.
+  Marked_Tree tree("a+bc");
+  ASSERT_NE(tree.root, nullptr);
+  EXPECT_EQ(TakeText(m_dlg->BuildColorCodeOld(tree.root, tree.root->pLeft, 0, 0,
+                                              tree.root->pRight, 1, 0)),
+            "0911");
+  EXPECT_EQ(TakeText(m_dlg->BuildColorCodeOld(tree.root, nullptr, 0, 0, nullptr, 2, 1)), "2222");
+
+  // The four-line form, and the counter-example members it fills while none is set.
+  Marked_Tree conflict("a+a");
+  ASSERT_NE(conflict.node, nullptr);
+  Pos_Set setA = conflict.checker.m_pFirst[conflict.node->pLeft->pInfo->nNodeNum];
+  Pos_Set setB = conflict.checker.m_pFirst[conflict.node->pRight->pInfo->nNodeNum];
+  Write(L"");
+  m_dlg->m_strExpr = L"a+a";
+  m_dlg->AppendSetConditionDetail("a", 0, setA, "a", 1, setB);
+  EXPECT_EQ(Lines(), (std::vector<std::wstring>{L"First{ a } ⋂ FollowLast{ a }",
+                                                L"={a(1) } ⋂ {a(2) }", L"={ a( 1,2 )}", L"≠∅",
+                                                L""}));
+  EXPECT_EQ(m_dlg->m_nExamplePos1, 2);
+  EXPECT_EQ(m_dlg->m_nExamplePos2, 1);
+  ASSERT_NE(m_dlg->m_pszCounterExample, nullptr);
+  EXPECT_STREQ(m_dlg->m_pszCounterExample, "|a");
+  std::free(m_dlg->m_pszCounterExample);
+  m_dlg->m_pszCounterExample = nullptr;
+
+  EXPECT_EQ(TakeText(m_dlg->GetConflictPartText(conflict.node, setA, setB)), "a+a");
+  EXPECT_EQ(m_dlg->GetConflictPartText(conflict.node, setA, nullptr), nullptr);
+}
+
+// The shared symbol is the first of set A, in A's order, found in set B; its position in B is the
+// first counter-example position.
+TEST_F(ReportTest, TheConflictSymbolIsTheFirstOfSetAThatSetBHolds) {
+  Marked_Tree tree("(a+b)+(b+a)");
+  ASSERT_NE(tree.node, nullptr);
+  ASSERT_EQ(tree.node, tree.root);
+  Pos_Set setA = tree.checker.m_pFirst[tree.root->pLeft->pInfo->nNodeNum];
+  Pos_Set setB = tree.checker.m_pFirst[tree.root->pRight->pInfo->nNodeNum];
+  m_dlg->m_strExpr = L"(a+b)+(b+a)";
+  EXPECT_EQ(m_dlg->FindConflictSymbol(setA, setB), 'a');
+  EXPECT_EQ(m_dlg->m_nExamplePos1, 4);
+  EXPECT_EQ(m_dlg->m_nExamplePos2, 1);
+  EXPECT_EQ(m_dlg->m_nBranchPos, 0);
+  EXPECT_STREQ(m_dlg->m_pszCounterExample, "|a");
+  std::free(m_dlg->m_pszCounterExample);
+  m_dlg->m_pszCounterExample = nullptr;
+
+  int count = 0;
+  m_dlg->CountSymbolInTree(tree.root, 'b', count);  // both b carry marks (1 and 2)
+  EXPECT_EQ(count, 2);
+  count = 10;
+  m_dlg->CountSymbolInTree(tree.root->pRight, 'a', count);
+  EXPECT_EQ(count, 11);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The deepest accepted expressions (149999 characters)
+
+TEST_F(ReportTest, DeepestExpressionsAreReportedWhole) {
+  // A symbol under 149998 stars is deterministic.
+  std::wstring stars = L"a" + std::wstring(149998, L'*');
+  Check(stars.c_str());
+  EXPECT_EQ(Lines(), std::vector<std::wstring>{L"This is Deterministic expression!"});
+
+  // A union whose right side holds the symbol 149997 times: every occurrence numbered.
+  std::wstring wide = L"a+" + std::wstring(149997, L'a');
+  Check(wide.c_str());
+  ASSERT_EQ(Pane().GetLineCount(), 11);
+  EXPECT_EQ(Pane().GetLine(2).Std(), wide);
+  std::string formats2 = Formats(2);
+  EXPECT_EQ(formats2, "09" + std::string(149997, '1'));
+  std::wstring indexed = Pane().GetLine(5).Std();
+  EXPECT_EQ(indexed.substr(0, 8), L"a+a0a1a2");
+  EXPECT_EQ(indexed.substr(indexed.size() - 7), L"a149996");
+  std::string formats5 = Formats(5);
+  EXPECT_EQ(formats5.substr(formats5.size() - 7), "1777777");
+  EXPECT_EQ(Pane().GetLine(7).Std(), L"     One counter example:" + std::wstring(149997, L'a'));
+  EXPECT_EQ(Formats(7), std::string(25, '9') + "8" + std::string(149996, '9'));
+
+  // A conflict under 149994 stars: the printed expression puts each star's operand in brackets.
+  std::wstring nested = L"(a+a)" + std::wstring(149994, L'*');
+  Check(nested.c_str());
+  ASSERT_GE(Pane().GetLineCount(), 5);
+  std::wstring line2 = Pane().GetLine(2).Std();
+  EXPECT_EQ(line2.size(), 5 + 1 + 3 * std::size_t(149993));
+  std::string formats = Formats(2);
+  std::size_t inner = line2.find(L"a+a");
+  ASSERT_NE(inner, std::wstring::npos);
+  EXPECT_EQ(formats.substr(inner, 3), "091");
+  EXPECT_EQ(formats.find_first_not_of('9', inner + 3), std::string::npos);
+  EXPECT_EQ(Pane().GetLine(3).Std(), L"First( a ) ⋂ First( a )≠∅");
+}
+
 }  // namespace
