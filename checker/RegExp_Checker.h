@@ -174,9 +174,10 @@ class RegExp_Checker {
   // the first record, cleared.
   Node_Info* NewInfoBlock();
   // Takes a tree node with null operands and link. A reused node keeps its record, cleared; a
-  // node from a fresh refill block has a null pInfo (give it one with TakeInfo).
+  // node from a fresh refill block has a null pInfo (give it one with TakeInfo). The node belongs
+  // to the pool; hand it back with FreeTree or FreeTreeNode.
   Tree_Node* NewTreeNode();
-  // Takes a cell with both words cleared.
+  // Takes a cell with both words cleared; it belongs to the pool.
   Pool_Cell* NewCell8();
 
   // Hands a whole tree back to the Tree_Node pool, iteratively; nodes keep their records.
@@ -223,13 +224,16 @@ class RegExp_Checker {
   // flags. Returns the root (owned by the checker), or null.
   Tree_Node* ParseAndComputeSets(const char* text);
   // Parses; with bZeroNullableMin = 1 sets the lower bound of every counter over a nullable
-  // operand to 0. Allocates cleared First and FollowLast arrays (no sets). Returns the root, or
-  // null.
+  // operand to 0. Allocates cleared First and FollowLast arrays (no sets) and the colour array.
+  // Returns the root (owned by the checker), or null.
   Tree_Node* ParseExpression(const char* text, int bZeroNullableMin);
   // Parses and computes flex values, in-iteration flags, First sets (skipping repeated letters at
-  // the root) and FollowLast sets (skipping repeated letters). Returns the root, or null.
+  // the root) and FollowLast sets (skipping repeated letters); allocates m_pVerified and the
+  // colour array. Returns the root (owned by the checker), or null.
   Tree_Node* ParseWithFirstFollowLast(const char* text);
-  // Parses and computes First and Last sets with the letter/position matrix.
+  // Parses (m_nNodes restarts at 0), lowers the lower bound of counters over nullable operands to
+  // 0, computes First and Last sets and allocates a cleared letter/position matrix. Its "where"
+  // line names the text: "Error Expression!where(%s)\n".
   void ParseWithFirstLast(const char* text);
 
   // Pipeline steps.
