@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "checker/RegExp_Checker.h"
 
@@ -347,7 +348,12 @@ void RegExp_Checker::FreeFirstLastSets() {
 // Second checker
 
 void RegExp_Checker::EnsureSubChecker() {
-  if (!m_pSubChecker) m_pSubChecker = new RegExp_Checker();
+  if (m_pSubChecker) return;
+  m_pSubChecker = new (std::nothrow) RegExp_Checker();
+  if (!m_pSubChecker) {
+    std::fprintf(stderr, "Zelkora: out of memory (a second checker)\n");
+    std::abort();
+  }
 }
 
 void RegExp_Checker::DeleteSubChecker() {

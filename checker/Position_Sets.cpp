@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "checker/RegExp_Checker.h"
 
@@ -196,7 +195,8 @@ bool RegExp_Checker::HasCommonLetter(Pos_Set a, Pos_Set b) {
 
 void RegExp_Checker::DedupSetByPosition(Pos_Set set) {
   if (!set || !set->pNext) return;
-  std::vector<unsigned char> seen(static_cast<std::size_t>(m_nPositions) + 1, 0);
+  unsigned char* seen =
+      static_cast<unsigned char*>(CheckedCalloc(static_cast<std::size_t>(m_nPositions) + 1, 1));
   Node_Info* prev = set;
   Node_Info* cur = set->pNext;
   while (cur) {
@@ -213,6 +213,7 @@ void RegExp_Checker::DedupSetByPosition(Pos_Set set) {
     cur = next;
   }
   set->pTail = prev;
+  std::free(seen);
 }
 
 void RegExp_Checker::DedupSetByLetter(Pos_Set set) {
