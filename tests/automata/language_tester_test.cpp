@@ -1,0 +1,202 @@
+// The language tester: equivalence, the deterministic-language test with the generated expression,
+// the counter-example queries, and every failure row of each operation.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "automata/Language_Tester.h"
+#include "checker/RegExp_Checker.h"
+
+namespace {
+
+// A returned text as a string ("(null)" for no text), freed.
+std::string Take(char* text) {
+  std::string s = text ? text : "(null)";
+  free(text);
+  return s;
+}
+
+// A counter-free text too long for the parser: the operation fails at the rewriting step.
+const char* const kUnfoldsTooLong = "a[1,99999]";
+
+struct EqualCase {
+  const char* e1;
+  const char* e2;
+  unsigned char expected;
+};
+
+TEST(LanguageTesterTest, EquivalenceUnfoldsCountersAndFailsSafely) {
+  const EqualCase cases[] = {
+      {"a[2,3]", "aa(a+~)", 1},
+      {"a+b", "b+a", 1},
+      {"a*", "(a*)*", 1},
+      {"(aa)*", "a(aa)*", 0},
+      {"#", "#", 1},
+      {"~", "#", 0},
+      {"ab", "abc", 0},
+      {"a?b", "b+ab", 1},
+      {"a!", "aa*", 1},
+      {"(a+b)!", "(a+b)(a+b)*", 1},
+      {"a[0,0]b", "b", 1},
+      {"a[2,-1]", "aaa*", 1},
+      {nullptr, nullptr, 1},
+      {"a", nullptr, 0},
+      {nullptr, "a", 0},
+      {"a b", "a b", 0},
+      {"a", "a b", 0},
+      {kUnfoldsTooLong, kUnfoldsTooLong, 0},
+  };
+  Language_Tester t;
+  for (const EqualCase& c : cases) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(t.IsLanguageEqual(c.e1, c.e2), c.expected)
+        << (c.e1 ? c.e1 : "null") << " vs " << (c.e2 ? c.e2 : "null");
+    testing::internal::GetCapturedStdout();
+  }
+}
+
+struct GenerateCase {
+  const char* expression;
+  const char* printed;  // the tidied text the syntax-tree window shows
+};
+
+TEST(LanguageTesterTest, GeneratesTheTidiedDeterministicExpression) {
+  const GenerateCase cases[] = {
+      {"#", "#"},
+      {"~", "~"},
+      {"a*b", "a*b"},
+      {"(a+b)*a", "b*a(a+bb*a)*"},
+      {"ace+bde", "ace+bde"},
+      {"a[2,3]", "aaa?"},
+      {"(ab)*a", "a(ba)*"},
+      {"a!", "aa*"},
+      {"(a+a)#", "#"},
+  };
+  Language_Tester t;
+  for (const GenerateCase& c : cases) {
+    unsigned char out = 0;
+    EXPECT_EQ(Take(t.GenerateDetermExpression(c.expression, &out)), c.printed) << c.expression;
+    EXPECT_EQ(out, 1) << c.expression;
+  }
+}
+
+// What the generated expression must be: accepted by the parser, deterministic by the test with
+// counters, and of the same language as the expression it was made for.
+TEST(LanguageTesterTest, GeneratedExpressionsParseAreDeterministicAndDenoteTheSameLanguage) {
+  const char* const expressions[] = {
+      "(a+b)*a",      "a*a",          "(ab+b)*a",       "(a+b)!a",      "(a!b)!",
+      "((a+b)*a+c)*", "(ab+ac)*",     "a?b",            "(a+~)(a+~)",   "(a+b)[3,3]",
+      "(a*b)*",       "(a+b)*(c+d)",  "a(b+c)*d",   "(ab)*c",       "a[1,5]b?",
+      "((ab)*c)*ab",  "(a+b)*ab*",    "(a*+b)(c+a*)",   "a*(ba*)*",     "((a+b)c)[2,4]",
+  };
+  Language_Tester t;
+  for (const char* e : expressions) {
+    unsigned char out = 0;
+    char* generated = t.GenerateDetermExpression(e, &out);
+    ASSERT_EQ(out, 1) << e;
+    ASSERT_NE(generated, nullptr) << e;
+    RegExp_Checker checker;
+    Tree_Node* root = checker.ParseExpression(generated, 0);
+    ASSERT_NE(root, nullptr) << e << " gave " << generated;
+    double flex = 0;
+    EXPECT_TRUE(checker.CheckDetermCounting(root, 0, 1.0, &flex, 0, 1)) << e << " gave " << generated;
+    EXPECT_EQ(t.IsLanguageEqual(generated, e), 1) << e << " gave " << generated;
+    free(generated);
+  }
+}
+
+TEST(LanguageTesterTest, GenerationFailureRows) {
+  Language_Tester t;
+  struct Row {
+    const char* name;
+    const char* expression;
+    unsigned char outAfter;  // out starts at 7 so that an untouched flag shows
+  };
+  const Row rows[] = {
+      {"language not deterministic", "(a+b)*a(a+b)", 0},
+      {"language not deterministic, with '!'", "(a+b)!a(a+b)", 0},
+      {"null text", nullptr, 7},
+      {"parse fails", "a b", 7},
+      {"counter-free text cannot be printed", kUnfoldsTooLong, 7},
+      {"generated text refused by the second parse (150000 characters or more)", "(a+b)[15,15]",
+       1},
+      {"choice list of 300000 characters or more", "(a+b)[16,16]", 1},
+  };
+  for (const Row& r : rows) {
+    unsigned char out = 7;
+    testing::internal::CaptureStdout();
+    char* text = t.GenerateDetermExpression(r.expression, &out);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(text, nullptr) << r.name;
+    EXPECT_EQ(out, r.outAfter) << r.name;
+    free(text);
+  }
+  // One size below: the same family still fits.
+  unsigned char out = 0;
+  std::string fits = Take(t.GenerateDetermExpression("(a+b)[14,14]", &out));
+  EXPECT_EQ(out, 1);
+  EXPECT_GT(fits.size(), 1000u);
+  EXPECT_LT(fits.size(), size_t(kGeneratedExpressionBuffer));
+}
+
+TEST(LanguageTesterTest, CounterExampleSplitAndWord) {
+  Language_Tester t;
+  EXPECT_EQ(t.CounterExampleSplit("a+a", 1, 2), 0);
+  EXPECT_EQ(Take(t.CounterExampleWord("a+a", 0, 2)), "|a");
+  EXPECT_EQ(t.CounterExampleSplit("a(b+b)", 2, 3), 1);
+  EXPECT_EQ(Take(t.CounterExampleWord("a(b+b)", 1, 3)), "a|b");
+  EXPECT_EQ(t.CounterExampleSplit("a+a", 2, 2), -1) << "no state has two edges to one position";
+  EXPECT_EQ(Take(t.CounterExampleWord("a+a", 1, 2)), "(null)") << "no edge from 1 to 2";
+  // Positions of the counter-free text: (a+ab)! unfolds to (a+ab)(a+ab)*.
+  EXPECT_EQ(t.CounterExampleSplit("(a+ab)!", 1, 2), 0);
+  EXPECT_EQ(Take(t.CounterExampleWord("(a+ab)!", 0, 2)), "|ab");
+  EXPECT_EQ(t.CounterExampleSplit("a(b+b#)", 2, 3), 1);
+  EXPECT_EQ(Take(t.CounterExampleWord("a(b+b#)", 1, 3)), "a|") << "no final state after b3";
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(t.CounterExampleSplit(nullptr, 1, 2), -1);
+  EXPECT_EQ(t.CounterExampleSplit("a b", 1, 2), 0);
+  EXPECT_EQ(t.CounterExampleSplit(kUnfoldsTooLong, 1, 2), 0);
+  EXPECT_EQ(Take(t.CounterExampleWord(nullptr, 0, 2)), "(null)");
+  EXPECT_EQ(Take(t.CounterExampleWord("a b", 0, 2)), "(null)");
+  EXPECT_EQ(Take(t.CounterExampleWord(kUnfoldsTooLong, 0, 2)), "(null)");
+  testing::internal::GetCapturedStdout();
+}
+
+TEST(LanguageTesterTest, OperationsOnTheExpressionAsParsed) {
+  Language_Tester t;
+  EXPECT_EQ(t.IsLanguageDeterm("(a+b)*a"), 1);
+  EXPECT_EQ(t.IsLanguageDeterm("(a+b)*a(a+b)"), 0);
+  EXPECT_EQ(t.IsLanguageDeterm("(a+b)!a"), 1);
+  EXPECT_EQ(t.IsLanguageDeterm("a[2,3]b"), 1);
+  EXPECT_EQ(Take(t.NondetWitnessWord("a+a")), "a");
+  EXPECT_EQ(Take(t.NondetWitnessWord("ca*a")), "ca");
+  EXPECT_EQ(Take(t.NondetWitnessWord("ab")), "(null)");
+  EXPECT_TRUE(t.ExpressionAcceptsWord("a*b", "aab"));
+  EXPECT_FALSE(t.ExpressionAcceptsWord("a*b", "aba"));
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(t.IsLanguageDeterm(nullptr), 0);
+  EXPECT_EQ(t.IsLanguageDeterm("a b"), 0);
+  EXPECT_EQ(Take(t.NondetWitnessWord(nullptr)), "(null)");
+  EXPECT_EQ(Take(t.NondetWitnessWord("a b")), "(null)");
+  EXPECT_FALSE(t.ExpressionAcceptsWord(nullptr, "a"));
+  EXPECT_FALSE(t.ExpressionAcceptsWord("a b", "a"));
+  testing::internal::GetCapturedStdout();
+}
+
+// Counters unfolded into chains of ten thousand states and more reach the automata, the decider and
+// the generator whole (the generator's memo keeps the text of every state of the chain, so its
+// memory grows with the square of the chain).
+TEST(LanguageTesterTest, HandlesChainsOfTensOfThousandsOfStates) {
+  Language_Tester t;
+  EXPECT_EQ(t.IsLanguageEqual("a[30000,30000]", "a[29999,29999]a"), 1);
+  EXPECT_EQ(t.IsLanguageEqual("a[30000,30000]", "a[29999,29999]"), 0);
+  unsigned char out = 0;
+  std::string text = Take(t.GenerateDetermExpression("b[10000,10000]c?", &out));
+  EXPECT_EQ(out, 1);
+  EXPECT_EQ(text, std::string(10000, 'b') + "c?");
+}
+
+}  // namespace
