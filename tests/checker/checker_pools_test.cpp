@@ -204,3 +204,22 @@ TEST(CheckerPools, DestructorReleasesAParsedCheckerWithItsSets) {
   });
   SUCCEED();  // leaks and bad frees show in the sanitizer build
 }
+
+// Running out of heap is a clear failure with a message, never a crash on a null pointer. (Under
+// AddressSanitizer its own allocator reports the impossible request instead.)
+#if defined(__SANITIZE_ADDRESS__)
+#define CHECKER_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CHECKER_TEST_ASAN 1
+#endif
+#endif
+
+TEST(CheckerPoolsDeathTest, ExhaustedHeapAbortsWithAMessage) {
+#if defined(CHECKER_TEST_ASAN)
+  GTEST_SKIP() << "the sanitizer's allocator handles impossible requests itself";
+#else
+  EXPECT_DEATH(CheckedMalloc(std::size_t(-1) / 2), "out of memory");
+  EXPECT_DEATH(CheckedCalloc(std::size_t(-1) / 16, 8), "out of memory");
+#endif
+}
