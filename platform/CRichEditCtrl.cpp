@@ -1,9 +1,6 @@
 // CRichEditCtrl.cpp: addressing, selection, insertion and formats of the rich edit's buffer.
 #include "platform/CRichEditCtrl.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <algorithm>
 #include <unordered_map>
 
@@ -231,10 +228,7 @@ POINT CRichEditCtrl::PosFromChar(long nIndex) const {
   POINT pt;
   RichEditWidget* p = Pane(m_hWnd);
   if (!p) return pt;
-  p->Flush();
-  QTextCursor c(p->document());
-  c.setPosition(std::clamp<int>(int(nIndex), 0, p->document()->characterCount() - 1));
-  QRect r = p->cursorRect(c);
+  QRect r = p->CharRect(nIndex);
   pt.x = r.left();
   pt.y = r.top();
   return pt;

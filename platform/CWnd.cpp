@@ -232,7 +232,7 @@ DWORD CWnd::GetStyle() const {
   }
   if (auto* e = dynamic_cast<QLineEdit*>(m_hWnd)) s = e->isReadOnly() ? (s | ES_READONLY) : (s & ~ES_READONLY);
   if (auto* e = dynamic_cast<QPlainTextEdit*>(m_hWnd)) s = e->isReadOnly() ? (s | ES_READONLY) : (s & ~ES_READONLY);
-  if (auto* e = dynamic_cast<QTextEdit*>(m_hWnd)) s = e->isReadOnly() ? (s | ES_READONLY) : (s & ~ES_READONLY);
+  if (auto* e = dynamic_cast<RichEditWidget*>(m_hWnd)) s = e->isReadOnly() ? (s | ES_READONLY) : (s & ~ES_READONLY);
   return s;
 }
 

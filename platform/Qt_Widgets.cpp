@@ -400,7 +400,6 @@ QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg, const
     }
     case ControlKind::RichEdit: {
       auto* r = new RichEditWidget(dlg);
-      r->setLineWrapMode((style & WS_HSCROLL) ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
       ApplyScrollPolicies(r, style);
       r->setReadOnly((style & ES_READONLY) != 0);
       if (ct.text && *ct.text) {

@@ -7,7 +7,9 @@
 #ifndef ZELKORA_PLATFORM_QT_WIDGETS_H
 #define ZELKORA_PLATFORM_QT_WIDGETS_H
 
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QTextCharFormat>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -188,31 +191,68 @@ class RichTextModel {
 // Text with paragraph marks normalised: "\r\n", "\n" and "\r" each become '\r'.
 std::wstring NormaliseParagraphs(const wchar_t* s);
 
-class RichEditWidget : public QTextEdit, public LayerWindow {
+// The pane draws its buffer itself, line by line and only where it is visible, so showing a
+// formatted paragraph of any length costs a pass over its characters (measuring) plus the visible
+// part (drawing). Each paragraph is one line; the pane does not wrap.
+class RichEditWidget : public QAbstractScrollArea, public LayerWindow {
  public:
   explicit RichEditWidget(QWidget* parent);
   ~RichEditWidget() override;
   RichTextModel m_model;
   DWORD m_eventMask = 0;
-  // Marks the model changed; the widget follows at the next turn of the event loop.
+  void setReadOnly(bool b) { m_readOnly = b; }
+  bool isReadOnly() const { return m_readOnly; }
+  // Marks the buffer changed; the widget measures and draws it again at the next turn of the
+  // event loop (or at Flush).
   void Changed();
-  // Pushes the model into the document now, when it changed.
+  // Measures the lines again now, when the buffer changed.
   void Flush();
   static void FlushAll();
-  QTextCharFormat QtFormat(uint32_t i);
-  bool eventFilter(QObject* obj, QEvent* e) override;
+  // What a character is drawn with.
+  QFont FontAt(long index);
+  QColor ColorAt(long index);
+  bool LinkAt(long index) const;
+  // The character under a point of the viewport, or -1; the caret position nearest to it.
   long CharAt(const QPoint& viewportPos);
+  long BoundaryAt(const QPoint& viewportPos);
+  // A character's box in viewport coordinates.
+  QRect CharRect(long index);
+  // Text typed by the user at the selection (a writable pane only).
+  void InsertTyped(const QString& text);
+  bool eventFilter(QObject* obj, QEvent* e) override;
 
  protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
-  void SyncFromUser(int from, int removed, int added);
-  bool m_dirty = false;
+  struct Metrics {
+    QFont font;
+    qreal ascent = 0, descent = 0;
+    QColor color;
+    bool link = false;
+    std::unique_ptr<QFontMetricsF> fm;
+    qreal ascii[128];
+    std::unordered_map<uint32_t, qreal> other;
+  };
+  struct LineBox {
+    qreal top, height, ascent, width;
+  };
+  Metrics& MetricsOf(uint32_t f);
+  qreal Advance(uint32_t f, wchar_t c);
+  void UpdateScrollBars();
+  int LineAtY(qreal y) const;
+  bool m_dirty = true;
   bool m_scheduled = false;
-  bool m_flushing = false;
-  std::vector<QTextCharFormat> m_qtFormats;
-  std::vector<bool> m_qtFormatReady;
+  bool m_readOnly = false;
+  bool m_selecting = false;
+  long m_anchor = 0;
+  std::vector<std::unique_ptr<Metrics>> m_metrics;
+  std::vector<LineBox> m_lines;
+  qreal m_width = 0, m_height = 0;
 };
 
 // Creates the widget of one template control inside a dialog window.

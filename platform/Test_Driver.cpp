@@ -8,10 +8,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRawFont>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
 
 #include "platform/CDialog.h"
 #include "platform/CRichEditCtrl.h"
@@ -78,8 +74,8 @@ void TypeText(CWnd& dlg, int nID, LPCTSTR text) {
     e->insertPlainText(t);
   } else if (auto* l = dynamic_cast<QLineEdit*>(w)) {
     l->insert(t);
-  } else if (auto* r = dynamic_cast<QTextEdit*>(w)) {
-    r->insertPlainText(t);
+  } else if (auto* r = dynamic_cast<RichEditWidget*>(w)) {
+    r->InsertTyped(t);
   }
 }
 
@@ -110,14 +106,8 @@ void ClickTreeItem(CTreeCtrl& tree, HTREEITEM hItem, bool bRight) {
 void MouseOnChar(CRichEditCtrl& edit, long nIndex, UINT msg) {
   auto* r = dynamic_cast<RichEditWidget*>(edit.m_hWnd);
   if (!r) return;
-  r->Flush();
-  QTextCursor c(r->document());
-  c.setPosition(int(nIndex));
-  QRect a = r->cursorRect(c);
-  c.setPosition(int(nIndex) + 1);
-  QRect b = r->cursorRect(c);
-  int right = b.top() == a.top() && b.left() > a.left() ? b.left() : a.left() + QFontMetrics(r->font()).averageCharWidth();
-  QPoint at((a.left() + right) / 2, a.center().y());
+  const QRect box = r->CharRect(nIndex);
+  const QPoint at = box.center();
   QWidget* v = r->viewport();
   const QPointF local(at), global(v->mapToGlobal(at));
   switch (msg) {
@@ -167,23 +157,17 @@ void PumpEvents() {
 ShownFormat ShownFormatAt(CRichEditCtrl& edit, long nIndex) {
   ShownFormat s;
   auto* r = dynamic_cast<RichEditWidget*>(edit.m_hWnd);
-  if (!r) return s;
+  if (!r || nIndex < 0 || nIndex >= edit.GetTextLength()) return s;
   r->Flush();
-  QTextBlock block = r->document()->findBlock(int(nIndex));
-  if (!block.isValid()) return s;
-  const int offset = int(nIndex) - block.position();
-  QTextCharFormat f;
-  for (const QTextLayout::FormatRange& range : block.textFormats())
-    if (offset >= range.start && offset < range.start + range.length) f = range.format;
-  QFont font = f.font();
+  const QFont font = r->FontAt(nIndex);
   s.family = CString(FromQt(QFontInfo(font).family()));
-  s.points = f.fontPointSize();
-  QColor c = f.foreground().color();
+  s.points = font.pointSizeF();
+  const QColor c = r->ColorAt(nIndex);
   s.color = RGB(c.red(), c.green(), c.blue());
-  s.link = f.isAnchor();
-  s.bold = f.fontWeight() >= QFont::Bold;
-  s.italic = f.fontItalic();
-  s.underline = f.fontUnderline();
+  s.link = r->LinkAt(nIndex);
+  s.bold = font.bold();
+  s.italic = font.italic();
+  s.underline = font.underline();
   return s;
 }
 
@@ -191,7 +175,10 @@ CString ShownText(CRichEditCtrl& edit) {
   auto* r = dynamic_cast<RichEditWidget*>(edit.m_hWnd);
   if (!r) return CString();
   r->Flush();
-  return CString(FromQt(r->document()->toPlainText()));
+  std::wstring s = r->m_model.text;
+  for (wchar_t& c : s)
+    if (c == L'\r') c = L'\n';
+  return CString(s);
 }
 
 bool CanRender(CWnd& wnd, LPCTSTR text) {
