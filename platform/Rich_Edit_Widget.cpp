@@ -410,8 +410,17 @@ void RichEditWidget::InsertTyped(const QString& typed) {
 
 bool RichEditWidget::eventFilter(QObject* obj, QEvent* e) {
   if (obj != viewport()) return false;
-  UINT msg = 0;
+  switch (e->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      break;
+    default:
+      return false;
+  }
   auto* me = static_cast<QMouseEvent*>(e);
+  UINT msg = 0;
   switch (e->type()) {
     case QEvent::MouseMove: msg = WM_MOUSEMOVE; break;
     case QEvent::MouseButtonPress:
