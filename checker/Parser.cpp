@@ -74,7 +74,7 @@ Tree_Node* RegExp_Checker::ParseAndComputeSets(const char* text) {
   AllocParseTables(0, 0, 1);
   bool ok = BuildAndCheckTree(nullptr);
   m_nRenumberNext = 0;
-  if (!ok) return nullptr;
+  if (!ok || !SetsFitBudget()) return nullptr;
 
   m_pFirst = NewSetArray(m_pFirst);
   m_pLast = NewSetArray(m_pLast);
@@ -107,7 +107,7 @@ Tree_Node* RegExp_Checker::ParseWithFirstFollowLast(const char* text) {
   int nLen = BeginParse(text);
   if (!nLen) return nullptr;
   AllocParseTables(nLen, 1, 1);
-  if (!BuildAndCheckTree(nullptr)) return nullptr;
+  if (!BuildAndCheckTree(nullptr) || !SetsFitBudget()) return nullptr;
 
   std::free(m_pVerified);
   m_pVerified = static_cast<unsigned char*>(CheckedCalloc(nLen, 1));

@@ -236,6 +236,19 @@ class RegExp_Checker {
   // line names the text: "Error Expression!where(%s)\n".
   void ParseWithFirstLast(const char* text);
 
+  // Size budget of the sets kept for every node (Set_Budget.cpp). Some shapes need
+  // quadratically many set records (a long union a+a+...+a, a star over it); the entries that
+  // keep every node's sets (ParseAndComputeSets, ParseWithFirstFollowLast) first count the
+  // records their computations may take, and above kMaxSetRecords refuse the parse with the line
+  // "Error Expression!too large for its position sets\n" instead of exhausting memory.
+  static const double kMaxSetRecords;
+  // An upper bound of the set records the First, Last, Follow and FollowLast computations take
+  // for the tree below root.
+  static double CountSetRecords(const Tree_Node* root);
+  // True when the current tree's sets fit the budget; otherwise prints the line, frees the tree
+  // and the parse buffers, sets m_pRoot to null and returns false.
+  bool SetsFitBudget();
+
   // Pipeline steps.
   // Writes the postfix form of text into out (at least 2 x length + 1 bytes); false on a
   // character outside the syntax or a '[' without a later ']'.

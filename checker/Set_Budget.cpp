@@ -1,0 +1,96 @@
+// Set_Budget.cpp: how many set records a parse's position sets may take, counted before they
+// are built.
+//
+// The entries that keep the First, Last, Follow and FollowLast sets of every node need, for some
+// shapes, quadratically many records: a long union a+a+...+a holds k positions in its k-th union
+// node, and a star over it gives every position a Follow set of all positions. At the parser's
+// length limit that is hundreds of gigabytes. One post-order walk counts the records the set
+// computations may take (each union copies both operands; duplicates that a computation skips
+// are counted all the same, so the count is an upper bound), and the entry refuses the parse when
+// the count passes kMaxSetRecords, as it refuses a text that is too long.
+#include <cstdio>
+
+#include "checker/RegExp_Checker.h"
+
+namespace {
+
+// Set sizes of one node, as doubles: the products below may pass the range of an int.
+struct SetSizes {
+  double first = 0;
+  double last = 0;
+  double followLast = 0;
+};
+
+// '*', '!' and a counter whose upper bound is above 1 or unbounded may follow themselves.
+bool Iterates(const Node_Info* info) {
+  if (!info->bIsOp) return false;
+  if (info->cSymbol == '*' || info->cSymbol == '!') return true;
+  return info->cSymbol == '[' && (info->dMax < 0 || info->dMax > 1);
+}
+
+bool IsZeroBoundCounter(const Node_Info* info) {
+  return info->bIsOp && info->cSymbol == '[' && info->dMax == 0.0;
+}
+
+SetSizes CountNode(const Tree_Node* node, double* pTotal) {
+  SetSizes s;
+  if (!node) return s;
+  SetSizes l = CountNode(node->pLeft, pTotal);
+  SetSizes r = CountNode(node->pRight, pTotal);
+  const Node_Info* info = node->pInfo;
+  if (!info->bIsOp) {
+    if (info->nPos > 0) s.first = s.last = 1;
+  } else {
+    bool nullL = node->pLeft && node->pLeft->pInfo->bNullable;
+    bool nullR = node->pRight && node->pRight->pInfo->bNullable;
+    switch (info->cSymbol) {
+      case '+':
+        s.first = l.first + r.first;
+        s.last = l.last + r.last;
+        s.followLast = l.followLast + r.followLast;
+        break;
+      case '@':
+        s.first = l.first + (nullL ? r.first : 0);
+        s.last = r.last + (nullR ? l.last : 0);
+        s.followLast = r.followLast + (nullR ? l.followLast + r.first : 0);
+        *pTotal += l.last * r.first;  // Follow of each last position of L gets First(R)
+        if (nullR) *pTotal += l.followLast + r.first;  // the intermediate union
+        break;
+      default:
+        if (IsZeroBoundCounter(info)) break;  // at most the empty word: no positions
+        s.first = l.first;
+        s.last = l.last;
+        s.followLast = l.followLast;
+        if (Iterates(info)) {
+          // The wrap-around adds First(E) to FollowLast(E); an operand that iterates itself
+          // already holds its First there, and positions already present are not added again.
+          if (!Iterates(node->pLeft->pInfo)) s.followLast += l.first;
+          *pTotal += l.last * l.first;  // Follow of each last position gets First(E)
+        }
+        break;
+    }
+  }
+  // Each set is one sentinel and its elements.
+  *pTotal += 3 + s.first + s.last + s.followLast;
+  return s;
+}
+
+}  // namespace
+
+const double RegExp_Checker::kMaxSetRecords = 16.0 * 1024 * 1024;
+
+double RegExp_Checker::CountSetRecords(const Tree_Node* root) {
+  double total = 0;
+  CountNode(root, &total);
+  return total;
+}
+
+bool RegExp_Checker::SetsFitBudget() {
+  if (CountSetRecords(m_pRoot) <= kMaxSetRecords) return true;
+  std::printf("Error Expression!too large for its position sets\n");
+  std::fflush(stdout);
+  FreeTree(m_pRoot);
+  m_pRoot = nullptr;
+  FreeParseBuffers();
+  return false;
+}
