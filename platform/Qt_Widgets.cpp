@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionTabWidgetFrame>
@@ -100,6 +101,10 @@ LRESULT SendNotifyFrom(QWidget* control, NMHDR* hdr) {
 
 DialogWindow::DialogWindow(CDialog* owner, QWidget* parent) : QDialog(parent), m_owner(owner) {
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // Alt+Space opens the window menu whichever control has the focus.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+  menuKey->setContext(Qt::WindowShortcut);
+  QObject::connect(menuKey, &QShortcut::activated, this, [this]() { OpenSystemMenu(mapToGlobal(QPoint(0, 0))); });
 }
 
 void DialogWindow::reject() {
