@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,22 +33,31 @@ inline std::string Prepare(RegExp_Checker& ck, const char* text) {
   return root ? copy : "<null>";
 }
 
-// Every automaton of one expression; the checker keeps its sets until the object goes.
+// Every automaton of one expression. The checker (its own, or a shared one handed in so that
+// many expressions need not build many pools) keeps its sets until the object goes.
 struct Chain {
-  RegExp_Checker ck;
+  std::unique_ptr<RegExp_Checker> own;
+  RegExp_Checker* ck;
   Glushkov_Automaton g;
   Subset_DFA dfa;
   Minimize_DFA min;
   std::string plain;
 
-  explicit Chain(const char* text, bool bMinimize = true) {
-    plain = Prepare(ck, text);
+  explicit Chain(const char* text, bool bMinimize = true, RegExp_Checker* shared = nullptr) {
+    if (!shared) own.reset(new RegExp_Checker);
+    ck = shared ? shared : own.get();
+    plain = Prepare(*ck, text);
     if (plain == "<null>") return;
-    g.BuildGlushkov(&ck);
+    g.BuildGlushkov(ck);
     dfa.BuildDFA(&g);
     if (bMinimize) min.Minimize(&dfa);
   }
-  ~Chain() { min.ClearMFA(); }
+  ~Chain() {
+    min.ClearMFA();
+    ck->FreeAllSets();
+    ck->FreeTree(ck->m_pRoot);
+    ck->m_pRoot = nullptr;
+  }
 };
 
 // Glushkov automaton: "0*:1a,2a;1aF:;..." one state per slot: number, symbol, F when final, then

@@ -134,12 +134,16 @@ bool SameLanguage(const MFA_State* x, const MFA_State* y, const std::string& sym
 TEST(AutomataCrossCheck, MinimalAutomataAgreeWithTheTreeMatcher) {
   std::mt19937 rng(20261214);
   const std::vector<std::string> words = automata_test::AllWords("ab", 6);
+  RegExp_Checker original;
+  RegExp_Checker shared;
   for (int round = 0; round < 400; ++round) {
     std::string expr = RandomExpr(rng, 4);
-    RegExp_Checker original;
+    original.FreeAllSets();
+    original.FreeTree(original.m_pRoot);
+    original.m_pRoot = nullptr;
     Tree_Node* tree = original.ParseExpression(expr.c_str(), 0);
     ASSERT_NE(tree, nullptr) << expr;
-    Chain chain(expr.c_str());
+    Chain chain(expr.c_str(), true, &shared);
     ASSERT_NE(chain.plain, "<null>") << expr;
     const MFA_State* mfa = chain.min.m_pMFA;
     for (const std::string& w : words) {
@@ -159,6 +163,8 @@ TEST(AutomataCrossCheck, MinimalAutomataAgreeWithTheTreeMatcher) {
 TEST(AutomataCrossCheck, EquivalenceAgreesWithAnExactSearch) {
   std::mt19937 rng(7);
   int nEqual = 0;
+  RegExp_Checker shared1;
+  RegExp_Checker shared2;
   for (int round = 0; round < 300; ++round) {
     std::string e1 = RandomExpr(rng, 3);
     // Half of the pairs are the same language written differently.
@@ -173,8 +179,8 @@ TEST(AutomataCrossCheck, EquivalenceAgreesWithAnExactSearch) {
       default:
         e2 = RandomExpr(rng, 3);
     }
-    Chain first(e1.c_str());
-    Chain second(e2.c_str());
+    Chain first(e1.c_str(), true, &shared1);
+    Chain second(e2.c_str(), true, &shared2);
     ASSERT_NE(first.plain, "<null>");
     ASSERT_NE(second.plain, "<null>");
     bool bExact = SameLanguage(first.min.m_pMFA, second.min.m_pMFA, "ab");
