@@ -1,6 +1,8 @@
 // Minimize_DFA.h: the minimal automaton ("MFA") of a subset automaton.
 //
-// Hopcroft's partition refinement on the partial DFA: final and other nodes start in blocks 0
+// Hopcroft's partition refinement on the partial DFA, in which an edge into a node that cannot
+// reach a final node counts as missing (such a node accepts nothing, like the missing edge, so
+// the two must not keep states apart): final and other nodes start in blocks 0
 // and 1; a stack of (block, symbol) splitters with a flag per pair splits every block into the
 // states that have an edge on the symbol into the splitter block and those that have not; of the
 // two halves of a split block only the lighter one (size plus incoming edges on the symbol)
@@ -111,7 +113,8 @@ class Minimize_DFA {
   void ClearMFA();
   // Language equivalence of this MFA and another MFA list (Language_Equivalence.cpp): true when
   // a one-to-one correspondence maps initial to initial, keeps finality and maps every edge to an
-  // edge with the same symbol. Reads both lists, changes neither.
+  // edge with the same symbol. Reads both lists, changes neither. The other list's ids may run
+  // beyond this automaton's m_nBlocks (its own gaps).
   bool IsEquivalent(MFA_State* other);
 
   // Steps of RefinePartition, in the order it uses them.

@@ -97,4 +97,21 @@ TEST(MinimizeDfa, LongChainsMinimise) {
   EXPECT_EQ(chain.min.m_nBlocks, 1001);
 }
 
+TEST(MinimizeDfa, DeepestConcatenationGoesThroughEveryAutomaton) {
+  // 149999 symbols side by side, the longest expression: every build walks a chain that deep.
+  std::string expr(149999, 'a');
+  expr[149998] = 'b';
+  Chain chain(expr.c_str());
+  ASSERT_EQ(chain.plain, expr);
+  EXPECT_EQ(chain.g.m_nStates, 150000);
+  EXPECT_EQ(chain.dfa.m_nNodes, 150000);
+  int nStates = 0;
+  const MFA_State* last = nullptr;
+  for (MFA_State* s = chain.min.m_pMFA; s; s = s->pNext, ++nStates) last = s;
+  EXPECT_EQ(nStates, 150000);
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(last->bFinal);
+  EXPECT_TRUE(automata_test::MfaAccepts(chain.min.m_pMFA, expr));
+}
+
 }  // namespace
