@@ -32,6 +32,7 @@
 // Cost: linear in the automaton for the orbits and exits; the text of a chain of n orbits is
 // still built level by level around the text below it, and the memo keeps each level's text, so
 // characters copied and kept grow as n^2/2.
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,11 +54,30 @@ char* CopyText(const char* s) {
   return r;
 }
 
-// Formats into a new buffer of nSize bytes.
-template <typename... Args>
-char* FormatNew(size_t nSize, const char* pszFormat, Args... args) {
+// Formats into a new buffer of nSize bytes. Only the conversions %s and %c occur; texts are copied
+// with memcpy (the generator's texts can be long, and every level copies the level below).
+char* FormatNew(size_t nSize, const char* pszFormat, ...) {
   char* r = static_cast<char*>(CheckedMalloc(nSize));
-  snprintf(r, nSize, pszFormat, args...);
+  size_t n = 0;
+  va_list args;
+  va_start(args, pszFormat);
+  for (const char* f = pszFormat; *f && n + 1 < nSize; ++f) {
+    if (f[0] == '%' && f[1] == 's') {
+      const char* pszArg = va_arg(args, const char*);
+      size_t m = strlen(pszArg);
+      if (m > nSize - 1 - n) m = nSize - 1 - n;
+      memcpy(r + n, pszArg, m);
+      n += m;
+      ++f;
+    } else if (f[0] == '%' && f[1] == 'c') {
+      r[n++] = static_cast<char>(va_arg(args, int));
+      ++f;
+    } else {
+      r[n++] = *f;
+    }
+  }
+  va_end(args);
+  r[n] = 0;
   return r;
 }
 
@@ -100,6 +120,76 @@ void Determ_Language::LabelOrbits(Gen_Base* pBase) {
     pBase->pOrbitMinId[nOrbit] = nMin;
   }
   FreeOrbits(pOrbits);
+}
+
+// Steps 6d to 6f: the choice among the exits (a, q) of the orbit whose automaton gave pszR (taken
+// over), each exit's text being the memo text of q joined without '@' or the text generated for
+// the part reachable from q joined with '@'. Returns pszR itself when there is no exit, else
+// R(choice) or R(choice)? (then, with bUseMemo, also kept in the memo slot nId); null when a
+// generation below failed or the choice reached 300000 characters. The text is put together once,
+// from its pieces, rather than by reformatting the growing choice after every exit.
+char* Determ_Language::ChoiceOfExits(Gen_Base* pBase, char* pszR, Consist_Pair* pExits,
+                                     unsigned char bOptional, int nId, unsigned char bUseMemo) {
+  struct Piece {
+    char cSymbol;
+    bool bFromMemo;
+    char* pszText;
+    size_t nLength;
+  };
+  std::vector<Piece> vPieces;
+  size_t nChoice = 0;
+  bool bFailed = false;
+  for (Consist_Pair* p = pExits; p; p = p->pNext) {
+    char** ppMemoText = (bUseMemo && m_ppMemo && p->nTarget >= 0 && p->nTarget < m_nMemoSize)
+                            ? &m_ppMemo[p->nTarget]
+                            : nullptr;
+    Piece piece = {p->cSymbol, false, nullptr, 0};
+    if (ppMemoText && *ppMemoText) {
+      piece.bFromMemo = true;
+      piece.pszText = CopyText(*ppMemoText);
+    } else {
+      ResetMarks();
+      piece.pszText = GenerateReachable(pBase, p->nTarget, bUseMemo);
+      if (!piece.pszText) {
+        bFailed = true;
+        break;
+      }
+    }
+    piece.nLength = strlen(piece.pszText);
+    nChoice += (vPieces.empty() ? 0 : 1) + 1 + (piece.bFromMemo ? 0 : 1) + piece.nLength;
+    vPieces.push_back(piece);
+  }
+  if (!bFailed && nChoice >= kChoiceLimit) bFailed = true;
+  if (bFailed) {
+    for (Piece& piece : vPieces) free(piece.pszText);
+    free(pszR);
+    return nullptr;
+  }
+  if (vPieces.empty()) return pszR;
+
+  size_t nR = strlen(pszR);
+  char* pszResult = static_cast<char*>(CheckedMalloc(nR + nChoice + 4));
+  char* w = pszResult;
+  memcpy(w, pszR, nR);
+  w += nR;
+  *w++ = '(';
+  for (size_t i = 0; i < vPieces.size(); ++i) {
+    if (i) *w++ = '+';
+    *w++ = vPieces[i].cSymbol;
+    if (!vPieces[i].bFromMemo) *w++ = '@';
+    memcpy(w, vPieces[i].pszText, vPieces[i].nLength);
+    w += vPieces[i].nLength;
+    free(vPieces[i].pszText);
+  }
+  *w++ = ')';
+  if (bOptional) *w++ = '?';
+  *w = 0;
+  free(pszR);
+  if (bUseMemo && m_ppMemo && nId >= 0 && nId < m_nMemoSize) {
+    free(m_ppMemo[nId]);
+    m_ppMemo[nId] = CopyText(pszResult);
+  }
+  return pszResult;
 }
 
 // The text CreateExpression gives for ReachablePart(state nId, pBase's automaton), with nId as
@@ -211,54 +301,11 @@ char* Determ_Language::GenerateReachable(Gen_Base* pBase, int nId, unsigned char
   }
   m_bGenFailed = 0;
 
-  char** ppSlot = (bUseMemo && m_ppMemo && nId >= 0 && nId < m_nMemoSize) ? &m_ppMemo[nId] : nullptr;
   char* pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
   FreeAutomaton(pOrbitAutomaton);
-  char* pszL = nullptr;
-  bool bFailed = pszR == nullptr;
-  for (Consist_Pair* p = pExits; p && !bFailed; p = p->pNext) {
-    char** ppMemoText = (bUseMemo && m_ppMemo && p->nTarget >= 0 && p->nTarget < m_nMemoSize)
-                            ? &m_ppMemo[p->nTarget]
-                            : nullptr;
-    char* pszNew;
-    if (ppMemoText && *ppMemoText) {
-      const char* pszW = *ppMemoText;
-      if (!pszL)
-        pszNew = FormatNew(strlen(pszW) + 10, "%c%s", p->cSymbol, pszW);
-      else
-        pszNew = FormatNew(strlen(pszL) + strlen(pszW) + 10, "%s+%c%s", pszL, p->cSymbol, pszW);
-    } else {
-      ResetMarks();
-      char* pszX = GenerateReachable(pBase, p->nTarget, bUseMemo);
-      if (!pszX) {
-        bFailed = true;
-        break;
-      }
-      if (!pszL)
-        pszNew = FormatNew(strlen(pszX) + 10, "%c@%s", p->cSymbol, pszX);
-      else
-        pszNew = FormatNew(strlen(pszL) + strlen(pszX) + 20, "%s+%c@%s", pszL, p->cSymbol, pszX);
-      free(pszX);
-    }
-    free(pszL);
-    pszL = pszNew;
-  }
+  char* pszResult = pszR ? ChoiceOfExits(pBase, pszR, pExits, bOptional, nId, bUseMemo) : nullptr;
   FreePairs(pExits);
-  if (!bFailed && strlen(pszL) >= kChoiceLimit) bFailed = true;
-  if (bFailed) {
-    free(pszR);
-    free(pszL);
-    m_bGenFailed = 1;
-    return nullptr;
-  }
-  char* pszResult = FormatNew(strlen(pszR) + strlen(pszL) + 10, bOptional ? "%s(%s)?" : "%s(%s)",
-                              pszR, pszL);
-  free(pszR);
-  free(pszL);
-  if (ppSlot) {
-    free(*ppSlot);
-    *ppSlot = CopyText(pszResult);
-  }
+  if (!pszResult) m_bGenFailed = 1;
   return pszResult;
 }
 
@@ -372,45 +419,9 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
                                                        pAutomaton->nId);
     pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
     FreeAutomaton(pOrbitAutomaton);
-    if (!pszR) bFailed = true;
-    for (Consist_Pair* p = pExits; p && !bFailed; p = p->pNext) {
-      char** ppMemoText = bUseMemo ? slotOf(p->nTarget) : nullptr;
-      char* pszNew;
-      if (ppMemoText && *ppMemoText) {
-        const char* pszW = *ppMemoText;
-        if (!pszL)
-          pszNew = FormatNew(strlen(pszW) + 10, "%c%s", p->cSymbol, pszW);
-        else
-          pszNew = FormatNew(strlen(pszL) + strlen(pszW) + 10, "%s+%c%s", pszL, p->cSymbol, pszW);
-      } else {
-        ResetMarks();
-        char* pszX = GenerateReachable(&base, p->nTarget, bUseMemo);
-        if (!pszX) {
-          bFailed = true;
-          break;
-        }
-        if (!pszL)
-          pszNew = FormatNew(strlen(pszX) + 10, "%c@%s", p->cSymbol, pszX);
-        else
-          pszNew = FormatNew(strlen(pszL) + strlen(pszX) + 20, "%s+%c@%s", pszL, p->cSymbol, pszX);
-        free(pszX);
-      }
-      free(pszL);
-      pszL = pszNew;
-    }
-    if (!bFailed && pszL && strlen(pszL) >= kChoiceLimit) bFailed = true;
-    if (!bFailed) {
-      if (!pszL) {
-        pszResult = pszR;
-      } else {
-        pszResult = FormatNew(strlen(pszR) + strlen(pszL) + 10, bOptional ? "%s(%s)?" : "%s(%s)",
-                              pszR, pszL);
-        free(pszR);
-        if (bUseMemo) memoize(nId, pszResult);
-      }
-      free(pszL);
-      pszR = pszL = nullptr;
-    }
+    if (pszR) pszResult = ChoiceOfExits(&base, pszR, pExits, bOptional, nId, bUseMemo);
+    pszR = nullptr;
+    if (!pszResult) bFailed = true;
   }
 
   // 7. Free what this call made; hand back a fresh copy.
@@ -430,13 +441,11 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
     m_bGenFailed = 1;
     return nullptr;
   }
-  char* pszCopy = CopyText(pszResult);
   if (bUseMemo) {
     char** pp = slotOf(nId);
     if (pp && !*pp) *pp = CopyText(pszResult);
   }
-  free(pszResult);
-  return pszCopy;
+  return pszResult;
 }
 
 // ---------------------------------------------------------------------------------------------

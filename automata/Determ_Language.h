@@ -196,6 +196,8 @@ class Determ_Language {
   char* CreateExpressionOldBody(MFA_State* pAutomaton);
   char* GenerateReachable(Gen_Base* pBase, int nId, unsigned char bUseMemo);
   void LabelOrbits(Gen_Base* pBase);
+  char* ChoiceOfExits(Gen_Base* pBase, char* pszR, Consist_Pair* pExits, unsigned char bOptional,
+                      int nId, unsigned char bUseMemo);
 };
 
 // The largest id of an automaton, -1 for an empty one; the count of its states through pCount.

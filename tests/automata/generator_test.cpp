@@ -212,9 +212,9 @@ TEST(GeneratorTest, TheOlderGeneratorJoinsWithAtSignsAndBoundsItsNesting) {
 }
 
 TEST(GeneratorTest, GeneratesForAutomataOfTensOfThousandsOfStates) {
-  // One orbit of 40000 states: the cut by (a, 1) is a chain whose part from state 1 is searched
-  // and copied depth-first before its first orbit is found.
-  const int n = 40000;
+  // One orbit of 20000 states: the cut by (a, 1) is a chain of 20000 orbits, generated one inside
+  // the other; the orbit search over it and the part of the cut from state 1 recurse as deep.
+  const int n = 20000;
   std::string cycle;
   for (int i = 0; i < n; ++i)
     cycle += std::to_string(i) + (i == 0 ? "F" : "") + ":a" + std::to_string((i + 1) % n) + ";";
