@@ -11,6 +11,8 @@
 #include "platform/Qt_Widgets.h"
 #include "platform/Responder.h"
 
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
 

@@ -21,6 +21,7 @@ class CMenu;
 
 class CDialog : public CWnd {
   DECLARE_MESSAGE_MAP()
+  DECLARE_DYNAMIC(CDialog)
  public:
   explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
   ~CDialog() override;

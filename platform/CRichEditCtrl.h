@@ -15,11 +15,13 @@
 // the default format; the link effect never spreads to inserted text this way. SetWindowText
 // resets all text to the default format.
 //
-// Cost. The pane keeps its text and formats in its own buffer and pushes them into the widget once
-// the handler that changed them returns (or when the window is updated, or a modal interaction is
-// shown), so each operation here costs time independent of the text's length, apart from
-// insertions that add or remove paragraph marks (linear) and GetSelectionCharFormat over a long
-// selection (linear in the selection).
+// Cost. The pane keeps its text and formats in its own buffer and draws itself from it: once the
+// handler that changed them returns (or when the window is updated, or a modal interaction is
+// shown), one pass measures the lines, and painting draws only the visible part. So each operation
+// here costs time independent of the text's length, apart from insertions that add or remove
+// paragraph marks (linear) and GetSelectionCharFormat over a long selection (linear in the
+// selection). The user can select with the mouse and copy (Ctrl+C); a writable pane takes typed
+// characters at the selection.
 //
 // Links. While the event mask holds ENM_LINK, mouse messages over characters with the link effect
 // go to the parent dialog as WM_NOTIFY EN_LINK with an ENLINK record: the message

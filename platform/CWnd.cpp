@@ -20,6 +20,9 @@
 #include "platform/Qt_Widgets.h"
 #include "platform/Responder.h"
 
+const CRuntimeClass CCmdTarget::classCCmdTarget = {"CCmdTarget", nullptr};
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
 // ---- message maps -----------------------------------------------------------------------------
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {

@@ -60,6 +60,7 @@ class CPaintDC : public CDC {
 };
 
 class CWnd : public CCmdTarget {
+  DECLARE_DYNAMIC(CWnd)
  public:
   CWnd() = default;
   virtual ~CWnd();

@@ -46,9 +46,31 @@ struct AFX_MSGMAP {
   const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
+// Run-time class information: a class's name and its base's record.
+struct CRuntimeClass {
+  const char* m_lpszClassName;
+  const CRuntimeClass* m_pBaseClass;
+  BOOL IsDerivedFrom(const CRuntimeClass* pBase) const {
+    for (const CRuntimeClass* c = this; c; c = c->m_pBaseClass)
+      if (c == pBase) return TRUE;
+    return FALSE;
+  }
+};
+#define RUNTIME_CLASS(theClass) (&theClass::class##theClass)
+#define DECLARE_DYNAMIC(theClass)                          \
+ public:                                                   \
+  static const CRuntimeClass class##theClass;              \
+  const CRuntimeClass* GetRuntimeClass() const override;
+#define IMPLEMENT_DYNAMIC(theClass, baseClass)                                                  \
+  const CRuntimeClass theClass::class##theClass = {#theClass, RUNTIME_CLASS(baseClass)};        \
+  const CRuntimeClass* theClass::GetRuntimeClass() const { return RUNTIME_CLASS(theClass); }
+
 // Root of everything that receives messages.
 class CCmdTarget {
  public:
+  static const CRuntimeClass classCCmdTarget;
+  virtual const CRuntimeClass* GetRuntimeClass() const { return &classCCmdTarget; }
+  BOOL IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
   virtual ~CCmdTarget() = default;
   virtual const AFX_MSGMAP* GetMessageMap() const { return GetThisMessageMap(); }
   static const AFX_MSGMAP* GetThisMessageMap();

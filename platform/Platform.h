@@ -9,7 +9,8 @@
 //                    tree-insert records; GetTickCount, GetCursorPos, SendMessageW, Get/SetWindowLongW
 //   CString.h        the wide string with Format (class-library rules: "%s" is wide)
 //   Resources.h      dialog templates (dialog units), string and icon tables
-//   Message_Map.h    DECLARE/BEGIN/END_MESSAGE_MAP, ON_BN_CLICKED, ON_NOTIFY, ON_WM_SYSCOMMAND ...
+//   Message_Map.h    DECLARE/BEGIN/END_MESSAGE_MAP, ON_BN_CLICKED, ON_NOTIFY, ON_WM_SYSCOMMAND ...;
+//                    DECLARE_DYNAMIC/IMPLEMENT_DYNAMIC, RUNTIME_CLASS
 //   CWnd.h           windows: text, visibility, geometry, scroll bars, focus, message boxes, fonts
 //   CDialog.h        modal and modeless dialogs, DDX_Text, DDX_Control, UpdateData
 //   Controls.h       CStatic, CButton, CEdit, CComboBox, CTabCtrl
