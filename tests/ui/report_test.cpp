@@ -424,7 +424,9 @@ TEST_F(ReportTest, TheWidgetShowsTheFormatsOfThePane) {
     test_driver::ShownFormat shown =
         test_driver::ShownFormatAt(Pane(), Pane().LineIndex(c.line) + c.column);
     EXPECT_NEAR(shown.points, c.points, 0.05);
-    if (!c.link) EXPECT_EQ(shown.color, c.color);  // the widget draws links in its own colour
+    if (!c.link) {  // the widget draws links in its own colour
+      EXPECT_EQ(shown.color, c.color);
+    }
     EXPECT_EQ(shown.link, c.link);
     EXPECT_FALSE(shown.bold || shown.italic);
     EXPECT_FALSE(shown.family.IsEmpty());
