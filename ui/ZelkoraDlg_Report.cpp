@@ -8,7 +8,7 @@
 //   0  "The regular expression is non-deterministic!"
 //   1  "One error making the above expression non-deterministic was found:"
 //   2  the expression as the checker prints it, the two parts in conflict coloured
-//   3  the set condition it breaks, e.g. "First( a ) ⋂ First( a ) ≠ ∅", the two operands coloured
+//   3  the set condition it breaks, e.g. "First( a ) ⋂ First( a )≠∅", the two operands coloured
 //   4  "Why?", a link that shows the rule of determinism the expression breaks
 // and, for an expression without counters, a counter example: the expression again with the
 // occurrences of the shared symbol numbered (when a side holds it twice or more), a sentence naming
