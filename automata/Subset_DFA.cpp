@@ -83,6 +83,7 @@ DFA_Node* Subset_DFA::BuildDFA(Glushkov_Automaton* glushkov) {
   const int nStates = glushkov->m_nStates;
   Glushkov_State** states = glushkov->m_pStates;
   const int k = m_nAlphabet;
+  if (!states || nStates <= 0 || !states[0]) return nullptr;  // nothing built: no automaton
 
   // Alphabet index of each symbol; whether any edge is an empty-word edge (none in a Glushkov
   // automaton built from a checker, whose edges carry position symbols).
@@ -148,7 +149,7 @@ DFA_Node* Subset_DFA::BuildDFA(Glushkov_Automaton* glushkov) {
   {
     std::vector<int> start(1, 0);
     const Glushkov_State* source = states[0];
-    if (!source || !makeNode(start, &source, HashStates(start))) bFailed = true;
+    if (!makeNode(start, &source, HashStates(start))) bFailed = true;
   }
 
   std::vector<const Glushkov_State*> sources;
