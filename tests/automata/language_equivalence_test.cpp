@@ -11,8 +11,11 @@ namespace {
 using automata_test::Chain;
 
 bool Equal(const char* e1, const char* e2) {
-  Chain first(e1);
-  Chain second(e2);
+  // Two checkers serve every pair, as one checker serves both expressions in the tester.
+  static RegExp_Checker ck1;
+  static RegExp_Checker ck2;
+  Chain first(e1, true, &ck1);
+  Chain second(e2, true, &ck2);
   EXPECT_NE(first.plain, "<null>") << e1;
   EXPECT_NE(second.plain, "<null>") << e2;
   return second.min.IsEquivalent(first.min.m_pMFA);
