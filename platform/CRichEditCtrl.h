@@ -52,7 +52,14 @@ class CRichEditCtrl : public CWnd {
   // ---- selection and insertion ----
   // -1 as start: the caret goes to the end; -1 as end (start 0): all text. Clamped to the text.
   void SetSel(long nStartChar, long nEndChar);
+  void SetSel(CHARRANGE& cr) { SetSel(cr.cpMin, cr.cpMax); }
   void GetSel(long& nStartChar, long& nEndChar) const;
+  void GetSel(CHARRANGE& cr) const {
+    long s = 0, e = 0;
+    GetSel(s, e);
+    cr.cpMin = LONG(s);
+    cr.cpMax = LONG(e);
+  }
   // Replaces the selection; the caret ends after the new text. No undo is kept.
   void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
   BOOL SetReadOnly(BOOL bReadOnly = TRUE);

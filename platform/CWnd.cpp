@@ -290,6 +290,7 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
     if (LayerWindow* l = Layer(w)) {
       l->m_hasOuter = true;
       l->m_outer = QRect(x, y, nWidth, nHeight);
+      l->m_outerTries = 3;
       ApplyOuterRect(w);
     } else {
       w->setGeometry(x, y, nWidth, nHeight);

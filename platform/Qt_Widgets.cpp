@@ -205,10 +205,16 @@ void ApplyOuterRect(QWidget* w) {
 
 bool DialogWindow::event(QEvent* e) {
   bool r = QDialog::event(e);
-  // The frame's size is known once the window is shown and placed by the window system.
-  if (e->type() == QEvent::Show || (e->type() == QEvent::Resize && isVisible() && m_hasOuter)) {
+  // The frame's size is known once the window is shown and placed by the window system; a window
+  // manager that insists on its own placement is followed after a few tries.
+  const QEvent::Type t = e->type();
+  if (m_hasOuter && m_outerTries > 0 && isVisible() &&
+      (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize)) {
     QRect frame = frameGeometry(), inner = geometry();
-    if (m_hasOuter && frame.size() != m_outer.size() && frame.size() != inner.size()) ApplyOuterRect(this);
+    if (frame.size() != inner.size() && frame != m_outer) {
+      --m_outerTries;
+      ApplyOuterRect(this);
+    }
   }
   if (e->type() == QEvent::Show && m_owner) m_owner->ApplyControlColors();
   return r;

@@ -56,6 +56,7 @@ class LayerWindow {
   // tells the size of the frame (only known after the window is shown).
   bool m_hasOuter = false;
   QRect m_outer;
+  int m_outerTries = 0;  // re-applications left once the frame is known
 };
 // Sizes and places a top-level window so that its outer rectangle, frame included, is m_outer.
 void ApplyOuterRect(QWidget* w);

@@ -46,8 +46,17 @@ Responder* AfxSetResponder(Responder* r) {
 int DesktopResponder::MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) {
   QMessageBox box(hOwner ? hOwner->window() : nullptr);
   box.setWindowTitle(ToQt(caption.GetString()));
-  box.setText(ToQt(text.GetString()));
   box.setTextFormat(Qt::PlainText);
+  // A very long text (a long expression of a batch file) is shown cut, whole in the details, so
+  // that the box stays on the screen.
+  const QString full = ToQt(text.GetString());
+  const int kShown = 2000;
+  if (full.size() > kShown) {
+    box.setText(full.left(kShown) + QStringLiteral("..."));
+    box.setDetailedText(full);
+  } else {
+    box.setText(full);
+  }
   switch (nType & MB_ICONMASK) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;

@@ -119,6 +119,36 @@ TEST_F(DialogTest, ControlNotificationsReachTheMapOnlyForTheUsersActions) {
   EXPECT_EQ(dlg.m_combo.GetCount(), 0);
 }
 
+TEST_F(DialogTest, EditIndexesCountTheLineEndAsTwoCharacters) {
+  LayerTestDialog dlg;
+  ASSERT_TRUE(dlg.Create(kTestDialogId));
+  dlg.m_multi.SetWindowText(L"ab\r\ncde\r\n\r\nf");
+  struct Row {
+    int index;       // a character index of the edit
+    int line;        // the line that holds it
+    int lineLength;  // that line's length
+  } const rows[] = {{0, 0, 2}, {1, 0, 2}, {3, 0, 2}, {4, 1, 3}, {8, 1, 3}, {9, 2, 0}, {11, 3, 1}};
+  EXPECT_EQ(dlg.m_multi.GetLineCount(), 4);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.index);
+    EXPECT_EQ(dlg.m_multi.LineFromChar(r.index), r.line);
+    EXPECT_EQ(dlg.m_multi.LineLength(r.index), r.lineLength);
+  }
+  EXPECT_EQ(dlg.m_multi.LineIndex(1), 4);
+  EXPECT_EQ(dlg.m_multi.LineIndex(3), 11);
+  EXPECT_EQ(dlg.m_multi.LineIndex(4), -1);
+  EXPECT_EQ(dlg.m_multi.GetLine(1), L"cde");
+  dlg.m_multi.SetSel(5, 7);
+  int s = 0, e = 0;
+  dlg.m_multi.GetSel(s, e);
+  EXPECT_EQ(s, 5);
+  EXPECT_EQ(e, 7);
+  dlg.m_multi.ReplaceSel(L"X\r\nY");
+  CString text;
+  dlg.m_multi.GetWindowText(text);
+  EXPECT_EQ(text, L"ab\r\ncX\r\nY\r\n\r\nf");
+}
+
 TEST_F(DialogTest, PopupCommandsArriveAfterTheMenuHasClosed) {
   LayerTestDialog dlg;
   ASSERT_TRUE(dlg.Create(kTestDialogId));
