@@ -287,6 +287,7 @@ void CMyZelkoraDlg::WriteDetermReport(RegExp_Checker* pChecker, const char* pszT
 void CMyZelkoraDlg::WriteCounterExample(RegExp_Checker* pChecker, Tree_Node* node, Pos_Set setA,
                                         Pos_Set setB, int kindA, int kindB) {
   char ch = FindConflictSymbol(setA, setB);
+  if (ch == 0) return;  // sets in conflict always share a symbol; without one there is no example
   m_nOccCounter = 0;
   AppendToResult(L"\n");
   int bTwoOccLeft = 0;
