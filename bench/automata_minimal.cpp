@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
 
   Header("a[1,N]: param N");
   bool bFirst = true;
-  for (int n = 125; n <= nMaxN; n *= 2) {
+  for (int n = 125; n <= nMaxN; n = n < 2000 ? n * 2 : n + 1000) {
     std::string expr = "a[1," + std::to_string(n) + "]";
     Row row = Measure(expr);
     Print(n, expr, row, prev, bFirst);
