@@ -45,7 +45,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, bool modal) {
   int bx = 6, by = 13;
   AfxDialogBaseUnits(*tmpl, &bx, &by);
   const int cw = (tmpl->cx * bx + 2) / 4, ch = (tmpl->cy * by + 4) / 8;
-  if (tmpl->style & WS_THICKFRAME) w->resize(cw, ch);
+  if (tmpl->style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) w->resize(cw, ch);  // a window that may grow
   else w->setFixedSize(cw, ch);
   m_hWnd = w;
 

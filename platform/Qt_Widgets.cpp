@@ -197,7 +197,7 @@ void ApplyOuterRect(QWidget* w) {
   int cw = std::max(1, l->m_outer.width() - (frame.width() - inner.width()));
   int ch = std::max(1, l->m_outer.height() - (frame.height() - inner.height()));
   if (w->size() != QSize(cw, ch)) {
-    if (!(l->m_style & WS_THICKFRAME)) w->setFixedSize(cw, ch);
+    if (!(l->m_style & (WS_THICKFRAME | WS_MAXIMIZEBOX))) w->setFixedSize(cw, ch);
     else w->resize(cw, ch);
   }
   if (frame.topLeft() != l->m_outer.topLeft()) w->move(l->m_outer.topLeft());
