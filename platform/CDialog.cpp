@@ -197,7 +197,6 @@ int CDialog::DefaultButtonId() const {
 
 void CDialog::ApplyControlColors() {
   if (!m_hWnd) return;
-  MessageArgs probe;
   // Only a dialog whose map handles WM_CTLCOLOR is asked.
   bool handles = false;
   for (const AFX_MSGMAP* map = GetMessageMap(); map && !handles;
@@ -219,7 +218,6 @@ void CDialog::ApplyControlColors() {
     args.nCtlColor = kind;
     OnCmdMsg(WM_CTLCOLOR, 0, 0, args);
   }
-  (void)probe;
 }
 
 // ---- data exchange ----------------------------------------------------------------------------

@@ -304,8 +304,6 @@ TreeWidget::~TreeWidget() = default;
 
 void TreeWidget::ApplyStyle() { setRootIsDecorated((m_style & TVS_LINESATROOT) != 0); }
 
-void TreeWidget::ForgetAll() { clear(); }
-
 bool TreeWidget::eventFilter(QObject* obj, QEvent* e) {
   if (obj != viewport()) return false;
   if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease &&

@@ -142,8 +142,8 @@ class TreeWidget : public QTreeWidget, public LayerWindow {
   explicit TreeWidget(QWidget* parent);
   ~TreeWidget() override;
   bool eventFilter(QObject* obj, QEvent* e) override;
+  // Tree-view style bits the widget shows: TVS_LINESATROOT gives root items their buttons.
   void ApplyStyle();
-  void ForgetAll();
 };
 
 // ---- rich edit ----------------------------------------------------------------------------------
