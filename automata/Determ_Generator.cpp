@@ -122,6 +122,10 @@ void Determ_Language::LabelOrbits(Gen_Base* pBase) {
   FreeOrbits(pOrbits);
 }
 
+bool Determ_Language::GivesUp(size_t nLength) const {
+  return m_nGiveUpLength > 0 && nLength >= m_nGiveUpLength;
+}
+
 // Steps 6d to 6f: the choice among the exits (a, q) of the orbit whose automaton gave pszR (taken
 // over), each exit's text being the memo text of q joined without '@' or the text generated for
 // the part reachable from q joined with '@'. Returns pszR itself when there is no exit, else
@@ -158,8 +162,14 @@ char* Determ_Language::ChoiceOfExits(Gen_Base* pBase, char* pszR, Consist_Pair* 
     piece.nLength = strlen(piece.pszText);
     nChoice += (vPieces.empty() ? 0 : 1) + 1 + (piece.bFromMemo ? 0 : 1) + piece.nLength;
     vPieces.push_back(piece);
+    if (GivesUp(strlen(pszR) + nChoice)) {
+      bFailed = true;
+      break;
+    }
   }
   if (!bFailed && nChoice >= kChoiceLimit) bFailed = true;
+  if (!bFailed && !vPieces.empty() && GivesUp(strlen(pszR) + nChoice + 2 + bOptional))
+    bFailed = true;
   if (bFailed) {
     for (Piece& piece : vPieces) free(piece.pszText);
     free(pszR);
@@ -303,6 +313,10 @@ char* Determ_Language::GenerateReachable(Gen_Base* pBase, int nId, unsigned char
 
   char* pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
   FreeAutomaton(pOrbitAutomaton);
+  if (pszR && GivesUp(strlen(pszR))) {
+    free(pszR);
+    pszR = nullptr;
+  }
   char* pszResult = pszR ? ChoiceOfExits(pBase, pszR, pExits, bOptional, nId, bUseMemo) : nullptr;
   FreePairs(pExits);
   if (!pszResult) m_bGenFailed = 1;
@@ -374,7 +388,7 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
   if (nOrbits == 1) {
     // 5. A single orbit: the cut, then a starred choice among the consistent symbols.
     pszR = CreateExpression(pCut, pCut->nId, 0);
-    if (!pszR) bFailed = true;
+    if (!pszR || GivesUp(strlen(pszR))) bFailed = true;
     for (Consist_Pair* p = pPairs; p && !bFailed; p = p->pNext) {
       if (!LookupState(ppIndex, nMaxId, p->nTarget)) continue;
       ResetMarks();
@@ -391,7 +405,9 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
       free(pszL);
       free(pszX);
       pszL = pszNew;
+      if (GivesUp(strlen(pszR) + strlen(pszL))) bFailed = true;
     }
+    if (!bFailed && GivesUp(strlen(pszR) + strlen(pszL) + 3)) bFailed = true;
     if (!bFailed) {
       pszResult = FormatNew(strlen(pszR) + strlen(pszL) + 10, "%s(%s)*", pszR, pszL);
       free(pszR);
@@ -419,6 +435,10 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
                                                        pAutomaton->nId);
     pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
     FreeAutomaton(pOrbitAutomaton);
+    if (pszR && GivesUp(strlen(pszR))) {
+      free(pszR);
+      pszR = nullptr;
+    }
     if (pszR) pszResult = ChoiceOfExits(&base, pszR, pExits, bOptional, nId, bUseMemo);
     pszR = nullptr;
     if (!pszResult) bFailed = true;

@@ -74,6 +74,7 @@ Determ_Language::Determ_Language()
       m_pStack(nullptr),
       m_nStackTop(-1),
       m_nOrbitCount(0),
+      m_nGiveUpLength(0),
       m_nMarksSize(0),
       m_pOnStack(nullptr),
       m_nUnvisitedCursor(0),
@@ -156,15 +157,27 @@ unsigned char Determ_Language::IsDeterministic(MFA_State* pAutomaton) {
     } else {
       MFA_State** ppIndex = StateIndex(pCut);
       int nCutMax = LargestStateId(pCut, nullptr);
+      // The verdict on an orbit automaton depends on its shape only, not on its ids. Each one is
+      // handed down with its states renumbered 0, 1, ... in list order, so that the next level's
+      // arrays by id fit the orbit rather than the whole automaton (a chain of many small orbits
+      // would otherwise cost time quadratic in its length).
+      int* pNewId = static_cast<int*>(CheckedMalloc(sizeof(int) * (nCutMax + 1 > 0 ? nCutMax + 1 : 1)));
       Determ_Language* pSub = new Determ_Language();
       for (Orbit* o = pOrbits; o && bResult; o = o->pNext) {
         int nStart = o->pMembers ? o->pMembers->nId : -1;
         MFA_State* pOrbitAutomaton =
             OrbitAutomatonIndexed(o->pMembers, pCut, ppIndex, nCutMax, nStart);
+        int nNext = 0;
+        for (MFA_State* s = pOrbitAutomaton; s; s = s->pNext) pNewId[s->nId] = nNext++;
+        for (MFA_State* s = pOrbitAutomaton; s; s = s->pNext) {
+          s->nId = pNewId[s->nId];
+          for (MFA_Edge* e = s->pEdges; e; e = e->pNext) e->nTarget = pNewId[e->nTarget];
+        }
         if (!pSub->IsDeterministic(pOrbitAutomaton)) bResult = 0;
         FreeAutomaton(pOrbitAutomaton);
       }
       delete pSub;
+      free(pNewId);
       free(ppIndex);
     }
   }

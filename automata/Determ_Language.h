@@ -42,6 +42,7 @@
 #ifndef ZELKORA_AUTOMATA_DETERM_LANGUAGE_H
 #define ZELKORA_AUTOMATA_DETERM_LANGUAGE_H
 
+#include <cstddef>
 #include <vector>
 
 #include "automata/Minimize_DFA.h"
@@ -88,6 +89,12 @@ class Determ_Language {
   int* m_pStack;              // orbit search: stack of state ids
   int m_nStackTop;            // top of m_pStack, -1 when empty
   int m_nOrbitCount;          // number of orbits found by the last ComputeOrbits
+  // Length at which CreateExpression gives up (0, the default: never). A generation one of whose
+  // texts reaches it fails like a too long choice (null, m_bGenFailed 1). Every text generated
+  // stands whole in the final text, so a caller that refuses final texts of this length loses
+  // nothing; it bounds the time of automata whose expression would grow without measure (each
+  // single orbit generates the parts of its cut afresh for every consistent pair).
+  size_t m_nGiveUpLength;
 
   Determ_Language();
   // Frees m_pMarks when present (not the memo: that belongs to the caller).
@@ -196,6 +203,7 @@ class Determ_Language {
   char* CreateExpressionOldBody(MFA_State* pAutomaton);
   char* GenerateReachable(Gen_Base* pBase, int nId, unsigned char bUseMemo);
   void LabelOrbits(Gen_Base* pBase);
+  bool GivesUp(size_t nLength) const;
   char* ChoiceOfExits(Gen_Base* pBase, char* pszR, Consist_Pair* pExits, unsigned char bOptional,
                       int nId, unsigned char bUseMemo);
 };

@@ -120,6 +120,10 @@ char* Language_Tester::GenerateDetermExpression(const char* text, unsigned char*
         pDeterm->m_nDepth = 0;
         pDeterm->m_ppMemo = nullptr;
         pDeterm->m_nMemoSize = 0;
+        // The second parse refuses a text once twice its length plus one reaches the parser's
+        // limit, so a generation whose texts grow that long can stop there: the answer is the
+        // same (out 1, no text), only reached without building the rest.
+        pDeterm->m_nGiveUpLength = kMaxExpressionBuffer / 2;
         char* pszGenerated;
         if (pMFA) {
           pszGenerated = pDeterm->CreateExpression(pMFA, pMFA->nId, 1);

@@ -173,6 +173,28 @@ TEST(GeneratorTest, AChoiceListOf300000CharactersFailsTheWholeGeneration) {
   }
 }
 
+TEST(GeneratorTest, GivesUpOnceATextReachesTheGivenLength) {
+  const std::string full = "~(b~)*(a@~)(a~+b~(b~)*(a@~))*";  // (a+b)*a, 29 characters
+  for (size_t limit : {full.size(), full.size() + 1, size_t(12), size_t(0)}) {
+    MFA_State* a = MakeAutomaton("0:a1,b0;1F:a1,b0");
+    Determ_Language d;
+    d.m_ppMemo = nullptr;
+    d.m_nGiveUpLength = limit;
+    char* text = d.CreateExpression(a, 0, 1);
+    if (limit == 0 || limit > full.size()) {
+      EXPECT_EQ(std::string(text ? text : "(null)"), full) << limit;
+      EXPECT_EQ(d.m_bGenFailed, 0) << limit;
+    } else {
+      EXPECT_EQ(text, nullptr) << limit;
+      EXPECT_EQ(d.m_bGenFailed, 1) << limit;
+    }
+    free(text);
+    for (int i = 0; i < d.m_nMemoSize; ++i) free(d.m_ppMemo[i]);
+    free(d.m_ppMemo);
+    d.FreeAutomaton(a);
+  }
+}
+
 TEST(GeneratorTest, TheOlderGeneratorJoinsWithAtSignsAndBoundsItsNesting) {
   const TextCase cases[] = {
       {"empty automaton", "", "~"},

@@ -119,7 +119,9 @@ TEST(LanguageTesterTest, GenerationFailureRows) {
       {"null text", nullptr, 7},
       {"parse fails", "a b", 7},
       {"counter-free text cannot be printed", kUnfoldsTooLong, 7},
-      {"generated text refused by the second parse (150000 characters or more)", "(a+b)[15,15]",
+      {"generated text of 150000 characters or more (the second parse refuses it)",
+       "(a+b)[15,15]", 1},
+      {"expression that would grow without measure", "((((((((((a*b)*c)*d)*e)*f)*g)*h)*i)*j)*k)*",
        1},
       {"choice list of 300000 characters or more", "(a+b)[16,16]", 1},
   };

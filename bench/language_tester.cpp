@@ -1,0 +1,142 @@
+// Benchmark of the language tester and the deterministic-language engine on growing inputs.
+//
+// Families (N doubles from row to row; "ratio" is the time over the time of the row before, so a
+// linear cost shows about 2 and a quadratic one about 4):
+//   equal   IsLanguageEqual("a[N,N]", "a[N-1,N-1]a")         a chain of N+1 states on each side
+//   equal   IsLanguageEqual("(ab+c)[N,N]", "(ab+c)[N,N]")    2N+1 states
+//   gen     GenerateDetermExpression("a[N,N]")               a chain of N+1 orbits
+//   gen     GenerateDetermExpression("(ab*)[N,N]c")          N orbits with a loop each
+//   decide  IsDeterministic on a chain of N two-state orbits (made directly, 2N states)
+//   create  CreateExpression on the same automaton (memo on)
+// Usage: bench_language_tester [largest N for the tester rows, default 16000]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "automata/Determ_Language.h"
+#include "automata/Language_Tester.h"
+#include "checker/Deep_Stack.h"
+
+namespace {
+
+double Seconds(const std::function<void()>& run) {
+  auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Row(const char* family, int n, const std::string& size, double seconds, double* previous) {
+  if (*previous > 0)
+    printf("%-34s N=%-7d %-28s %9.3f s   ratio %5.2f\n", family, n, size.c_str(), seconds,
+           seconds / *previous);
+  else
+    printf("%-34s N=%-7d %-28s %9.3f s\n", family, n, size.c_str(), seconds);
+  fflush(stdout);
+  *previous = seconds;
+}
+
+std::string Counter(const char* body, int n, const char* tail = "") {
+  return std::string(body) + "[" + std::to_string(n) + "," + std::to_string(n) + "]" + tail;
+}
+
+// States 2i (a to 2i+1) and 2i+1 (b to 2i, c to 2i+2), i < n, then the final state 2n: a chain of
+// n two-state orbits, the language (ab)*c ... (ab)*c repeated n times.
+MFA_State* ChainOfOrbits(int n) {
+  MFA_State* head = nullptr;
+  MFA_State** tail = &head;
+  auto state = [&](int id, bool final) {
+    MFA_State* s = static_cast<MFA_State*>(calloc(1, sizeof(MFA_State)));
+    s->nId = id;
+    s->bFinal = final;
+    *tail = s;
+    tail = &s->pNext;
+    return s;
+  };
+  auto edge = [](MFA_State* s, char c, int target) {
+    MFA_Edge** e = &s->pEdges;
+    while (*e) e = &(*e)->pNext;
+    *e = static_cast<MFA_Edge*>(calloc(1, sizeof(MFA_Edge)));
+    (*e)->cSymbol = c;
+    (*e)->nTarget = target;
+  };
+  for (int i = 0; i < n; ++i) {
+    edge(state(2 * i, false), 'a', 2 * i + 1);
+    MFA_State* s = state(2 * i + 1, false);
+    edge(s, 'b', 2 * i);
+    edge(s, 'c', 2 * i + 2);
+  }
+  state(2 * n, true);
+  return head;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  EnsureDeepStack(argc, argv);
+  int nLargest = argc > 1 ? atoi(argv[1]) : 16000;
+  Language_Tester tester;
+
+  double previous = 0;
+  for (int n = 1000; n <= nLargest; n *= 2) {
+    std::string e1 = Counter("a", n), e2 = Counter("a", n - 1, "a");
+    unsigned char equal = 0;
+    double t = Seconds([&] { equal = tester.IsLanguageEqual(e1.c_str(), e2.c_str()); });
+    Row("equal a[N,N] / a[N-1,N-1]a", n, "equal=" + std::to_string(equal), t, &previous);
+  }
+  previous = 0;
+  for (int n = 1000; n <= nLargest; n *= 2) {
+    std::string e = Counter("(ab+c)", n);
+    unsigned char equal = 0;
+    double t = Seconds([&] { equal = tester.IsLanguageEqual(e.c_str(), e.c_str()); });
+    Row("equal (ab+c)[N,N] twice", n, "equal=" + std::to_string(equal), t, &previous);
+  }
+  for (const char* body : {"a", "(ab*)"}) {
+    previous = 0;
+    for (int n = 1000; n <= nLargest; n *= 2) {
+      std::string e = Counter(body, n, body[0] == '(' ? "c" : "");
+      unsigned char out = 0;
+      size_t length = 0;
+      double t = Seconds([&] {
+        char* text = tester.GenerateDetermExpression(e.c_str(), &out);
+        length = text ? strlen(text) : 0;
+        free(text);
+      });
+      Row((std::string("gen ") + e.substr(0, e.find('[')) + "[N,N]" +
+           (body[0] == '(' ? "c" : "")).c_str(),
+          n, "out=" + std::to_string(out) + " text=" + std::to_string(length), t, &previous);
+    }
+  }
+
+  previous = 0;
+  for (int n = 10000; n <= 16 * nLargest; n *= 2) {
+    MFA_State* a = ChainOfOrbits(n);
+    Determ_Language d;
+    unsigned char determ = 0;
+    double t = Seconds([&] { determ = d.IsDeterministic(a); });
+    Row("decide chain of N orbits", n, "states=" + std::to_string(2 * n + 1) +
+        " determ=" + std::to_string(determ), t, &previous);
+    d.FreeAutomaton(a);
+  }
+  previous = 0;
+  for (int n = 1000; n <= nLargest; n *= 2) {
+    MFA_State* a = ChainOfOrbits(n);
+    Determ_Language d;
+    d.m_ppMemo = nullptr;
+    size_t length = 0;
+    double t = Seconds([&] {
+      char* text = d.CreateExpression(a, 0, 1);
+      length = text ? strlen(text) : 0;
+      free(text);
+      for (int i = 0; i < d.m_nMemoSize; ++i) free(d.m_ppMemo[i]);
+      free(d.m_ppMemo);
+      d.m_ppMemo = nullptr;
+    });
+    Row("create chain of N orbits (memo)", n, "states=" + std::to_string(2 * n + 1) +
+        " text=" + std::to_string(length), t, &previous);
+    d.FreeAutomaton(a);
+  }
+  return 0;
+}
