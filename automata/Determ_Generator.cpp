@@ -32,6 +32,7 @@
 // Cost: linear in the automaton for the orbits and exits; the text of a chain of n orbits is
 // still built level by level around the text below it, and the memo keeps each level's text, so
 // characters copied and kept grow as n^2/2.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,24 @@ void AppendBounded(char* pszBuffer, size_t nCapacity, const char* pszPiece) {
   if (m > nCapacity - 1 - n) m = nCapacity - 1 - n;
   memcpy(pszBuffer + n, pszPiece, m);
   pszBuffer[n + m] = 0;
+}
+
+// Gives the states of a single orbit the ids 0, 1, ... in the order of their old ids, and the
+// transitions the new ids of their targets (all of them states of the list). The text of a single
+// orbit depends on the order of its ids only (the orbit search starts at the smallest), and the one
+// memo slot it may write is named by the caller; with small ids, the arrays by id that its
+// generation makes fit the orbit instead of the whole automaton it was taken from.
+void RenumberInIdOrder(MFA_State* pList) {
+  std::vector<int> vIds;
+  for (MFA_State* s = pList; s; s = s->pNext) vIds.push_back(s->nId);
+  std::sort(vIds.begin(), vIds.end());
+  auto newId = [&](int nOld) {
+    return static_cast<int>(std::lower_bound(vIds.begin(), vIds.end(), nOld) - vIds.begin());
+  };
+  for (MFA_State* s = pList; s; s = s->pNext) {
+    s->nId = newId(s->nId);
+    for (MFA_Edge* e = s->pEdges; e; e = e->pNext) e->nTarget = newId(e->nTarget);
+  }
 }
 
 }  // namespace
@@ -279,6 +298,7 @@ char* Determ_Language::GenerateReachable(Gen_Base* pBase, int nId, unsigned char
     // The part is this one orbit: copy it and generate it as it stands.
     ResetMarks();
     MFA_State* pPart = ReachableIndexed(pStart, ppIndex, nMaxId);
+    RenumberInIdOrder(pPart);
     char* pszText = CreateExpression(pPart, nId, bUseMemo);
     FreeAutomaton(pPart);
     return pszText;
@@ -311,6 +331,7 @@ char* Determ_Language::GenerateReachable(Gen_Base* pBase, int nId, unsigned char
   }
   m_bGenFailed = 0;
 
+  RenumberInIdOrder(pOrbitAutomaton);
   char* pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
   FreeAutomaton(pOrbitAutomaton);
   if (pszR && GivesUp(strlen(pszR))) {
@@ -433,6 +454,7 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
     MFA_State* pOrbitAutomaton = OrbitAutomatonIndexed(pOrbit ? pOrbit->pMembers : nullptr,
                                                        pAutomaton, ppIndex, nMaxId,
                                                        pAutomaton->nId);
+    RenumberInIdOrder(pOrbitAutomaton);
     pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
     FreeAutomaton(pOrbitAutomaton);
     if (pszR && GivesUp(strlen(pszR))) {

@@ -34,11 +34,14 @@
 // tells whether a state is on the orbit search's stack, and the next unvisited id is found by a
 // cursor. The recursions of the orbit search, the reachable part, the decider and the generator
 // are as deep as the automaton is long; the program runs them on the deep stack it gets at start
-// (EnsureDeepStack). The generator does not copy the part reachable from an exit when that part has
-// several orbits: it reads the orbit of the exit's target straight from the automaton the part
-// would be copied from (see Determ_Generator.cpp). What stays quadratic is the text: for a chain
-// of n orbits each level formats its text around the text of the next and the memo keeps a copy
-// of each, n^2/2 characters in all.
+// (EnsureDeepStack). The decider hands each orbit automaton down with its ids renumbered from 0
+// (its verdict depends on the shape only), and the generator does the same with single orbits,
+// keeping the order of their ids (the only thing about ids their text depends on); so the arrays
+// by id of a level fit that level. The generator also does not copy the part reachable from an
+// exit when that part has several orbits: it reads the orbit of the exit's target straight from
+// the automaton the part would be copied from (see Determ_Generator.cpp). What stays quadratic is
+// the text: for a chain of n orbits each level formats its text around the text of the next and
+// the memo keeps a copy of each, n^2/2 characters in all.
 #ifndef ZELKORA_AUTOMATA_DETERM_LANGUAGE_H
 #define ZELKORA_AUTOMATA_DETERM_LANGUAGE_H
 
