@@ -138,7 +138,7 @@ class CMyZelkoraDlg : public CDialog {
   // entered, and the word (malloc'ed, caller frees; null when there is none).
   int GetCounterExampleSplit(int pos1, int pos2);
   char* GetCounterExampleWord(int branch, int pos);
-  // Appends "First{ t1 } ⋂ FollowLast{ t2 } ≠ ∅" and its kin (types: 0 First, 1 FollowLast).
+  // Appends "First{ t1 } ⋂ FollowLast{ t2 }≠∅" and its kin (types: 0 First, 1 FollowLast).
   void AppendSetConditionLine(const char* text1, int type1, const char* text2, int type2);
   // Adds the number of nodes below node (itself included) carrying symbol and a display mark.
   void CountSymbolInTree(Tree_Node* node, char symbol, int& count);
@@ -172,7 +172,12 @@ class CMyZelkoraDlg : public CDialog {
   // Colouring by position numbers; nothing else in the program calls these.
   void LabelSubtreePositions(Tree_Node* node, int* table, int a, int b, int c);
   void ColorLineByPositions(int* table, int first, int value, int line);
+  // group -1 is the whole line.
   void ColorBraceGroupByPositions(int* table, int first, int value, int line, int group);
+  // The walk of both: operands of the line (only its first blank-free run with bFirstRun, only
+  // inside the group-th brace pair unless group is -1) whose table entry is value.
+  void ColorOperandsByPositions(int* table, int first, int value, int line, int group,
+                                bool bFirstRun);
   Coded_Expression* BuildMarkedExpression(Tree_Node* node);
   void AppendSetConditionDetail(const char* text1, int type1, Pos_Set setA, const char* text2,
                                 int type2, Pos_Set setB);

@@ -428,11 +428,16 @@ void CMyZelkoraDlg::LabelSubtreePositions(Tree_Node* node, int* table, int a, in
 }
 
 void CMyZelkoraDlg::ColorLineByPositions(int* table, int first, int value, int line) {
-  ColorBraceGroupByPositions(table, first, value, line, -1);
+  ColorOperandsByPositions(table, first, value, line, -1, true);
 }
 
 void CMyZelkoraDlg::ColorBraceGroupByPositions(int* table, int first, int value, int line,
                                                int group) {
+  ColorOperandsByPositions(table, first, value, line, group, false);
+}
+
+void CMyZelkoraDlg::ColorOperandsByPositions(int* table, int first, int value, int line,
+                                             int group, bool bFirstRun) {
   if (table == nullptr) return;
   int start = m_richResult.LineIndex(line);
   if (start < 0) return;
@@ -444,7 +449,7 @@ void CMyZelkoraDlg::ColorBraceGroupByPositions(int* table, int first, int value,
   bool bInside = group == -1;
   for (int i = 0; i < text.GetLength(); ++i) {
     wchar_t c = text[i];
-    if (group == -1 && c == L' ') break;  // the first blank-free run
+    if (bFirstRun && c == L' ') break;
     if (group != -1) {
       if (c == L'{') {
         ++depth;

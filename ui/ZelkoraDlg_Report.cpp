@@ -260,8 +260,7 @@ void CMyZelkoraDlg::WriteDetermReport(RegExp_Checker* pChecker, const char* pszT
   // Line 4: the link.
   m_richResult.SetEventMask(ENM_LINK);
   m_richResult.SetSel(-1, -1);
-  CHARFORMAT2W cf2;
-  cf2.cbSize = 116;
+  CHARFORMAT2W cf2;  // its size field holds the size of this record
   cf2.dwMask = CFM_LINK;
   cf2.dwEffects = CFE_LINK;
   ::SendMessageW(GetDlgItem(1017)->GetSafeHwnd(), EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf2));

@@ -622,6 +622,10 @@ TEST_F(PaneLinesTest, ColouringByPositionNumbers) {
   EXPECT_EQ(Formats(1), "999999900999999999999199");
   m_dlg->ColorLineByPositions(table.data(), 1, 4, 0);  // a value without a format colours nothing
   EXPECT_EQ(Formats(0), "009999999");
+  // Group -1 walks the whole line, past its blanks.
+  table = {-1, 0, 0, 1, 0, 0, 0, 0};
+  m_dlg->ColorBraceGroupByPositions(table.data(), 1, 0, 0, -1);
+  EXPECT_EQ(Formats(0), "009990000");
 }
 
 TEST_F(PaneLinesTest, FurtherBuildersAndTheFourLineSetCondition) {
