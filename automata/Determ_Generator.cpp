@@ -141,8 +141,11 @@ void Determ_Language::LabelOrbits(Gen_Base* pBase) {
   FreeOrbits(pOrbits);
 }
 
+// True when the final text is sure to reach m_nGiveUpLength: nLength characters of the call at
+// hand stand whole in it, and so do at least m_nPendingLength characters that the calls waiting
+// for it will add around its text.
 bool Determ_Language::GivesUp(size_t nLength) const {
-  return m_nGiveUpLength > 0 && nLength >= m_nGiveUpLength;
+  return m_nGiveUpLength > 0 && m_nPendingLength + nLength >= m_nGiveUpLength;
 }
 
 // Steps 6d to 6f: the choice among the exits (a, q) of the orbit whose automaton gave pszR (taken
@@ -172,7 +175,10 @@ char* Determ_Language::ChoiceOfExits(Gen_Base* pBase, char* pszR, Consist_Pair* 
       piece.pszText = CopyText(*ppMemoText);
     } else {
       ResetMarks();
+      size_t nAround = strlen(pszR) + nChoice + (vPieces.empty() ? 0 : 1) + 4 + bOptional;
+      m_nPendingLength += nAround;
       piece.pszText = GenerateReachable(pBase, p->nTarget, bUseMemo);
+      m_nPendingLength -= nAround;
       if (!piece.pszText) {
         bFailed = true;
         break;
@@ -227,6 +233,10 @@ char* Determ_Language::GenerateReachable(Gen_Base* pBase, int nId, unsigned char
   MFA_State** ppIndex = pBase->ppIndex;
   const int nMaxId = pBase->nMaxId;
   MFA_State* pStart = LookupState(ppIndex, nMaxId, nId);
+  if (GivesUp(1)) {
+    m_bGenFailed = 1;
+    return nullptr;
+  }
   if (!pStart) return CreateExpression(nullptr, nId, bUseMemo);
   bool bHasEdges = false;
   for (MFA_Edge* e = pStart->pEdges; e && !bHasEdges; e = e->pNext)
@@ -332,7 +342,9 @@ char* Determ_Language::GenerateReachable(Gen_Base* pBase, int nId, unsigned char
   m_bGenFailed = 0;
 
   RenumberInIdOrder(pOrbitAutomaton);
+  m_nPendingLength += 4 + bOptional;
   char* pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
+  m_nPendingLength -= 4 + bOptional;
   FreeAutomaton(pOrbitAutomaton);
   if (pszR && GivesUp(strlen(pszR))) {
     free(pszR);
@@ -345,6 +357,10 @@ char* Determ_Language::GenerateReachable(Gen_Base* pBase, int nId, unsigned char
 }
 
 char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned char bUseMemo) {
+  if (GivesUp(1)) {
+    m_bGenFailed = 1;
+    return nullptr;
+  }
   // 1-2. The empty automaton, and an initial state without transitions.
   if (!pAutomaton) return CopyText("#");
   if (!pAutomaton->pEdges) {
@@ -408,12 +424,17 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
 
   if (nOrbits == 1) {
     // 5. A single orbit: the cut, then a starred choice among the consistent symbols.
+    m_nPendingLength += 3;
     pszR = CreateExpression(pCut, pCut->nId, 0);
+    m_nPendingLength -= 3;
     if (!pszR || GivesUp(strlen(pszR))) bFailed = true;
     for (Consist_Pair* p = pPairs; p && !bFailed; p = p->pNext) {
       if (!LookupState(ppIndex, nMaxId, p->nTarget)) continue;
       ResetMarks();
+      size_t nAround = strlen(pszR) + (pszL ? strlen(pszL) + 1 : 0) + 4;
+      m_nPendingLength += nAround;
       char* pszX = GenerateReachable(&cutBase, p->nTarget, 0);
+      m_nPendingLength -= nAround;
       if (!pszX) {
         bFailed = true;
         break;
@@ -428,6 +449,7 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
       pszL = pszNew;
       if (GivesUp(strlen(pszR) + strlen(pszL))) bFailed = true;
     }
+    if (!bFailed && !pszL) pszL = CopyText("");  // no pair leads to a state of the automaton
     if (!bFailed && GivesUp(strlen(pszR) + strlen(pszL) + 3)) bFailed = true;
     if (!bFailed) {
       pszResult = FormatNew(strlen(pszR) + strlen(pszL) + 10, "%s(%s)*", pszR, pszL);
@@ -455,7 +477,10 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
                                                        pAutomaton, ppIndex, nMaxId,
                                                        pAutomaton->nId);
     RenumberInIdOrder(pOrbitAutomaton);
+    size_t nAround = pExits ? 4 + bOptional : 0;
+    m_nPendingLength += nAround;
     pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
+    m_nPendingLength -= nAround;
     FreeAutomaton(pOrbitAutomaton);
     if (pszR && GivesUp(strlen(pszR))) {
       free(pszR);

@@ -76,6 +76,7 @@ Determ_Language::Determ_Language()
       m_nOrbitCount(0),
       m_nGiveUpLength(0),
       m_nMarksSize(0),
+      m_nPendingLength(0),
       m_pOnStack(nullptr),
       m_nUnvisitedCursor(0),
       m_nIdSlots(0),

@@ -92,11 +92,13 @@ class Determ_Language {
   int* m_pStack;              // orbit search: stack of state ids
   int m_nStackTop;            // top of m_pStack, -1 when empty
   int m_nOrbitCount;          // number of orbits found by the last ComputeOrbits
-  // Length at which CreateExpression gives up (0, the default: never). A generation one of whose
-  // texts reaches it fails like a too long choice (null, m_bGenFailed 1). Every text generated
-  // stands whole in the final text, so a caller that refuses final texts of this length loses
-  // nothing; it bounds the time of automata whose expression would grow without measure (each
-  // single orbit generates the parts of its cut afresh for every consistent pair).
+  // Length at which CreateExpression gives up (0, the default: never). A generation fails like a
+  // too long choice (null, m_bGenFailed 1) as soon as its final text is sure to reach this length:
+  // every text generated stands whole in the final text, and every level waiting for one adds a
+  // few characters around it. A caller that refuses final texts of this length loses nothing; it
+  // bounds the time and memory of automata whose expression would grow without measure (a single
+  // orbit generates the parts of its cut afresh for every consistent pair; a long chain of orbits
+  // nests its texts and keeps each in the memo).
   size_t m_nGiveUpLength;
 
   Determ_Language();
@@ -187,6 +189,8 @@ class Determ_Language {
  private:
   // Bookkeeping nothing outside can observe.
   int m_nMarksSize;              // slots of m_pMarks
+  size_t m_nPendingLength;       // characters the generations in progress will add around the
+                                 // text of the one at hand
   std::vector<int> m_vCleared;   // ids whose mark was set to 0 since the last ResetMarks
   unsigned char* m_pOnStack;     // orbit search: 1 while the id is on m_pStack
   int m_nUnvisitedCursor;        // orbit search: no unvisited id lies below it

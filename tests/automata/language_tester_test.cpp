@@ -201,4 +201,29 @@ TEST(LanguageTesterTest, HandlesChainsOfTensOfThousandsOfStates) {
   EXPECT_EQ(text, std::string(10000, 'b') + "c?");
 }
 
+// The deepest expressions the parser accepts: every operation answers. 149999 symbols side by
+// side make a chain of 150000 states whose generated text is far too long for the window; the
+// symbol under 149998 stars has a counter-free text too long to parse again, the failure of a step.
+TEST(LanguageTesterTest, AnswersForTheDeepestExpressions) {
+  const std::string side = std::string(149999, 'a');
+  const std::string stars = "a" + std::string(149998, '*');
+  Language_Tester t;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(t.IsLanguageEqual(side.c_str(), side.c_str()), 1);
+  EXPECT_EQ(t.IsLanguageEqual(side.c_str(), "a"), 0);
+  unsigned char out = 7;
+  EXPECT_EQ(Take(t.GenerateDetermExpression(side.c_str(), &out)), "(null)");
+  EXPECT_EQ(out, 1) << "deterministic, but the text is too long";
+  EXPECT_EQ(t.CounterExampleSplit(side.c_str(), 1, 2), -1);
+  EXPECT_EQ(t.IsLanguageDeterm(side.c_str()), 1);
+
+  EXPECT_EQ(t.IsLanguageEqual(stars.c_str(), "a*"), 0);
+  out = 7;
+  EXPECT_EQ(Take(t.GenerateDetermExpression(stars.c_str(), &out)), "(null)");
+  EXPECT_EQ(out, 7);
+  EXPECT_EQ(t.CounterExampleSplit(stars.c_str(), 1, 1), 0);
+  EXPECT_EQ(Take(t.CounterExampleWord(stars.c_str(), 0, 1)), "(null)");
+  testing::internal::GetCapturedStdout();
+}
+
 }  // namespace
