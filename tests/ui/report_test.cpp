@@ -161,6 +161,19 @@ TEST_F(ReportTest, PaneReadsBackLineByLineAndCharacterByCharacter) {
         L"       one match of <8a> is:<0a>",
         L" the other match of <8a> is:<1a><70>",
         L""}},
+      // Both sides hold it twice: numbers run on from left to right, and the second symbol of
+      // the sentence moves right by the digits of the first.
+      {L"aa+aa",
+       {kVerdict, kOneError,
+        L"<0aa>+<1aa>",
+        L"First(<0 aa >) ⋂ First(<1 aa >)≠∅",
+        L"<LWhy?>",
+        L"<0a><70><0a><71>+<1a><72><1a><73>",
+        L"This causes the occurrences <0a><70> and <1a><72> can match a same symbol in a word.",
+        L"     One counter example:<8a>a",
+        L"       one match of <8a> is:<0a><70>",
+        L" the other match of <8a> is:<1a><72>",
+        L""}},
       // With a counter the report ends after the link, and line 3 keeps its braces.
       {L"(a+a)[2,3]",
        {kVerdict, kOneError,
@@ -400,6 +413,39 @@ TEST_F(ReportTest, ADiagnosisOutsideTheCaseTableShowsTheVerdictAndTheExpressionO
     EXPECT_EQ(m_dlg->m_nReason, -1);
     EXPECT_LT(LinkIndex(), 0);
     EXPECT_EQ(m_dlg->m_pszCounterExample, nullptr);
+  }
+}
+
+// Without a recorded right operand the kind pairs (1,0) and (11,10) fall to their later rows:
+// same sets and colours, another rule behind the link.
+TEST_F(ReportTest, ADiagnosisWithoutRightOperandTakesTheLaterRowOfItsKinds) {
+  struct Row_Case {
+    const char* expr;
+    const wchar_t* condition;  // line 3, marked
+    int reason;
+  } cases[] = {
+      {"a*a", L"FollowLast(<2 a* >) ⋂ First(<0 a >)≠∅", 4},
+      {"((ab)*+a)*", L"FollowLast(<2 (ab)* >) ⋂ First(<0 a >)≠∅", 9},
+  };
+  for (const Row_Case& c : cases) {
+    SCOPED_TRACE(c.expr);
+    RegExp_Checker checker;
+    checker.m_bExplain = 1;
+    Tree_Node* root = checker.ParseExpression(c.expr, 0);
+    ASSERT_NE(root, nullptr);
+    double dFlex = 0;
+    ASSERT_FALSE(checker.CheckDetermCounting(root, 0, 1.0, &dFlex, 1, 1));
+    checker.m_pDiag->nRightNode = -1;
+    m_dlg->m_strExpr = CString(std::wstring(c.expr, c.expr + std::strlen(c.expr)).c_str());
+    Pane().SetWindowText(L"");
+    m_dlg->WriteDetermReport(&checker, c.expr);
+    Marked_Line condition = ParseMarked(c.condition);
+    ASSERT_GE(Pane().GetLineCount(), 5);
+    EXPECT_EQ(Pane().GetLine(3).Std(), condition.text);
+    EXPECT_EQ(Formats(3), condition.formats);
+    EXPECT_EQ(m_dlg->m_nReason, c.reason);
+    std::free(m_dlg->m_pszCounterExample);
+    m_dlg->m_pszCounterExample = nullptr;
   }
 }
 
