@@ -32,8 +32,9 @@ class Language_Tester {
   // bytes that the caller frees; or null. *pbDeterm is set to 1 when the language is
   // deterministic and to 0 when it is not; it is left untouched for a null text, a failed parse
   // or an automaton past the memory budget (the caller sets it to 0 before the call). Null with
-  // *pbDeterm 1: the generated or printed text is too long (300000 characters or more), or the
-  // generation failed.
+  // *pbDeterm 1: the expression is too long for the window: the generated text would not be taken
+  // by the parser (150000 characters or more; the generation stops as soon as its text is sure to
+  // reach that length), a choice of exits reached 300000 characters, or the printed text did.
   char* GenerateDetermExpression(const char* text, unsigned char* pbDeterm);
 
   // The first state of the Glushkov automaton of the counter-free expression that has an edge to
