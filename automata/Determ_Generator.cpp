@@ -491,7 +491,7 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
     if (!pszResult) bFailed = true;
   }
 
-  // 7. Free what this call made; hand back a fresh copy.
+  // 7. Free what this call made; hand back the text (a copy stays in the memo).
   free(base.pOrbitOf);
   free(base.pOrbitMinId);
   free(cutBase.pOrbitOf);
