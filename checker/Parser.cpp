@@ -72,9 +72,7 @@ const char* ReadCounter(const char* p, double* pMin, double* pMax) {
 Tree_Node* RegExp_Checker::ParseAndComputeSets(const char* text) {
   if (!BeginParse(text)) return nullptr;
   AllocParseTables(0, 0, 1);
-  bool ok = BuildAndCheckTree(nullptr);
-  m_nRenumberNext = 0;
-  if (!ok || !SetsFitBudget()) return nullptr;
+  if (!BuildAndCheckTree(nullptr, true) || !SetsFitBudget()) return nullptr;
 
   m_pFirst = NewSetArray(m_pFirst);
   m_pLast = NewSetArray(m_pLast);
@@ -198,13 +196,14 @@ void RegExp_Checker::AllocParseTables(int nLen, int bPosColor, int bLetterCount)
   }
 }
 
-bool RegExp_Checker::BuildAndCheckTree(const char* whereText) {
+bool RegExp_Checker::BuildAndCheckTree(const char* whereText, bool bResetRenumber) {
   if (!BuildTreeFromPostfix(m_pszPostfix)) {
     PrintLine("Error Expression!\n");
     DiscardPartialTree();
     FreeParseBuffers();
     return false;
   }
+  if (bResetRenumber) m_nRenumberNext = 0;
   if (!m_pRoot || !IsValidTree(m_pRoot)) {
     if (whereText) {
       std::printf("Error Expression!where(%s)\n", whereText);
@@ -417,6 +416,7 @@ bool RegExp_Checker::BuildTreeFromPostfix(const char* postfix) {
       const char* close = ReadCounter(p, &m, &n);
       if (!close) return false;
       Tree_Node* node = takeNode('[', 1);
+      m_bHasCounter = 1;
       if (m_nNodeTop < 0) {
         dropNode(node);
         return false;
@@ -426,7 +426,6 @@ bool RegExp_Checker::BuildTreeFromPostfix(const char* postfix) {
       node->pInfo->dMax = n;
       node->pInfo->bNullable = (m - 0.0 < 0.1) ? 1 : node->pLeft->pInfo->bNullable;
       m_pNodeStack[m_nNodeTop] = node;
-      m_bHasCounter = 1;
       p = close;
     } else {
       return false;

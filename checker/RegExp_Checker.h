@@ -291,8 +291,9 @@ class RegExp_Checker {
   // Builds the tree from m_pszPostfix and checks it, then allocates the stamp arrays. On failure
   // prints "Error Expression!\n" (bad build) or the "where" line (no valid tree; with the text in
   // parentheses when whereText is not null), hands back every node built, releases the buffers
-  // and returns false.
-  bool BuildAndCheckTree(const char* whereText);
+  // and returns false. With bResetRenumber, m_nRenumberNext becomes 0 once the build succeeds
+  // (before the structural check).
+  bool BuildAndCheckTree(const char* whereText, bool bResetRenumber = false);
   // Releases the parse-time buffers (postfix, stacks, letter characters).
   void FreeParseBuffers();
   // Hands back the nodes left on the node stack by a failed build.

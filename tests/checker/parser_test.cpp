@@ -323,6 +323,30 @@ TEST(Parser, EntriesLeaveTheirArraysAndReleaseParseBuffers) {
   }
 }
 
+// What a parse leaves in two fields depends on how far the build got: the renumbering start is
+// reset only once the build succeeds, and the counter flag is set as soon as a counter node is
+// made, even when it then finds no operand.
+TEST(Parser, RenumberStartAndCounterFlagFollowTheBuild) {
+  struct {
+    const char* text;
+    int renumberNext;
+    int hasCounter;
+  } cases[] = {
+      {"a+", 7, 0},      // the build fails: the renumbering start stays
+      {"a[2]", 7, 0},    // a bad counter is refused before any counter node exists
+      {"[2,3]", 7, 1},   // the counter node is made, then finds no operand
+      {"()", 0, 0},      // the build succeeds without a tree
+      {"a[2,3]", 0, 1},
+  };
+  for (const auto& tc : cases) {
+    RegExp_Checker c;
+    c.m_nRenumberNext = 7;
+    CapturedStdout([&] { c.ParseAndComputeSets(tc.text); });
+    EXPECT_EQ(c.m_nRenumberNext, tc.renumberNext) << tc.text;
+    EXPECT_EQ(c.m_bHasCounter, tc.hasCounter) << tc.text;
+  }
+}
+
 TEST(Parser, SecondParseStartsAfreshAlsoAfterAFailure) {
   RegExp_Checker c;
   ParseDump(c, "ab*c");
