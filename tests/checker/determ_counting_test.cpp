@@ -232,6 +232,8 @@ TEST(DetermCounting, SlotsAfterTheVerdict) {
       {"ca*b?a", false, "6.FL{a2} 7.F{a4}"},
       // In-iteration conflict below a star.
       {"(aa?)*", false, "0.F{a1} 2.F{a2}"},
+      // (11,10) at a union: found before the union's First set is started, so no empty set.
+      {"(a*+a)*", false, "1.F{a1} 1.FL{a1} 2.F{a2}"},
   };
   for (const auto& c : cases) {
     RegExp_Checker ck;
