@@ -25,6 +25,15 @@
 #include "automata/Glushkov_Automaton.h"
 #include "checker/RegExp_Checker.h"
 
+namespace {
+
+// Marks of m_pNoPath: the goal cannot be reached from the state; the state failed and waits on
+// the fail stack for the verdict of a state above it on the search path.
+constexpr unsigned char kNoPath = 1;
+constexpr unsigned char kAwaiting = 2;
+
+}  // namespace
+
 int Glushkov_Automaton::CommonPredecessor(int p, int q) {
   if (!m_pStates) return -1;
   for (int i = 0; i < m_nStates; ++i) {
@@ -104,7 +113,7 @@ int Glushkov_Automaton::PathSearch(int s, int goal, int nDepth, int* pLow) {
     int r;
     if (m_pPathLen[t] != -1) {
       r = m_pPathLen[t];
-    } else if (m_pNoPath[t]) {
+    } else if (m_pNoPath[t] == kNoPath) {
       r = -1;
     } else {
       int nChildLow;
@@ -116,7 +125,7 @@ int Glushkov_Automaton::PathSearch(int s, int goal, int nDepth, int* pLow) {
   }
   if (state->pEdges && best >= 0) {
     // States that failed within this search may reach the goal through s: forget them.
-    m_nFailTop = nFailMark;
+    while (m_nFailTop > nFailMark) m_pNoPath[m_pFailStack[m_nFailTop--]] = 0;
     m_pPathLen[s] = best + 1;
     return best + 1;
   }
@@ -124,10 +133,15 @@ int Glushkov_Automaton::PathSearch(int s, int goal, int nDepth, int* pLow) {
   if (nLow >= nDepth) {
     // Nothing below s on the path was met: s and all that failed within its search are closed
     // off from the goal.
-    m_pNoPath[s] = 1;
-    while (m_nFailTop > nFailMark) m_pNoPath[m_pFailStack[m_nFailTop--]] = 1;
+    m_pNoPath[s] = kNoPath;
+    while (m_nFailTop > nFailMark) m_pNoPath[m_pFailStack[m_nFailTop--]] = kNoPath;
   } else {
-    m_pFailStack[++m_nFailTop] = s;
+    // A state that fails again while it still awaits a verdict stays where it is, so the stack
+    // never holds a state twice and never outgrows the states.
+    if (m_pNoPath[s] != kAwaiting) {
+      m_pNoPath[s] = kAwaiting;
+      m_pFailStack[++m_nFailTop] = s;
+    }
     *pLow = nLow;
   }
   return -2;

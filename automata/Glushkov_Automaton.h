@@ -119,7 +119,8 @@ class Glushkov_Automaton {
   // from which the goal cannot be reached at all (so that they are not searched again).
   int PathSearch(int s, int goal, int nDepth, int* pLow);
   int* m_pSearchDepth;       // depth of each state on the search path, or of its last visit
-  unsigned char* m_pNoPath;  // 1 for a state from which the goal is unreachable (this search)
+  unsigned char* m_pNoPath;  // 1 for a state from which the goal is unreachable (this search),
+                             // 2 for a state on m_pFailStack
   int* m_pFailStack;         // states whose search failed, awaiting a verdict
   int m_nFailTop;            // top of m_pFailStack, -1 when empty
 };

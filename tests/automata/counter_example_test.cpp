@@ -41,6 +41,8 @@ TEST(CounterExample, FindsTheBranchStateAndTheWord) {
       // b cannot reach a final state: nothing after the bar
       {"(a+a)#", 1, 2, 0, "|", ""},
       {"c(a+a)#", 2, 3, 1, "c|", "c"},
+      // a cycle without a way out: its states fail again and again while the search runs
+      {"(a+a+b+c+d+e+f+g)*#", 1, 2, 0, "|", ""},
       // a star: the branch is the star's own state
       {"(ab+a)*", 1, 3, 0, "|a", "a"},
   };
