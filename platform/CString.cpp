@@ -154,7 +154,9 @@ void CString::FormatV(const wchar_t* format, va_list args) {
       m_str.assign(buf.data(), size_t(n));
       return;
     }
-    if (buf.size() > (size_t(1) << 28)) {  // a format that cannot be written at all
+    // vswprintf also fails, whatever the room, on an argument it cannot convert: stop growing
+    // well before the buffer takes real memory (no text of this program comes near 16M).
+    if (buf.size() >= (size_t(1) << 24)) {
       m_str.clear();
       return;
     }

@@ -1,6 +1,8 @@
 // Files.cpp: the file dialog, the line reader of text files, and file exceptions.
 #include "platform/Files.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <cerrno>
 
@@ -78,9 +80,12 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
     if (pError) *pError = CFileException(CFileException::badPath, ENOENT, lpszFileName);
     return FALSE;
   }
-  m_pFile = std::fopen(name.constData(), mode);
+  // A folder opens like an empty file on Linux; refuse it as the file it is not.
+  struct stat st;
+  bool isDir = ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+  m_pFile = isDir ? nullptr : std::fopen(name.constData(), mode);
   if (!m_pFile) {
-    int err = errno;
+    int err = isDir ? EISDIR : errno;
     int cause = err == ENOENT ? CFileException::fileNotFound
                 : (err == EACCES || err == EPERM || err == EISDIR) ? CFileException::accessDenied
                 : err == ENAMETOOLONG || err == ENOTDIR ? CFileException::badPath

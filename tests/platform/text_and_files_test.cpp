@@ -1,6 +1,7 @@
 // Text formatting with the class library's wide rules, and reading text files line by line.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -84,6 +85,22 @@ TEST_F(StdioFileTest, AFileThatCannotBeOpenedThrowsAFileException) {
   CFileException error(CFileException::none, 0, L"");
   EXPECT_FALSE(quiet.Open(L"/nonexistent/dir/file.txt", CFile::modeRead, &error));
   EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+}
+
+TEST_F(StdioFileTest, AFolderIsRefusedLikeAFileThatCannotBeOpened) {
+  CStdioFile file;
+  CFileException error(CFileException::none, 0, L"");
+  EXPECT_FALSE(file.Open(L"/tmp", CFile::modeRead | CFile::typeText, &error));
+  EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+  EXPECT_EQ(error.m_lOsError, EISDIR);
+}
+
+// A narrow argument the C library cannot convert makes every formatting attempt fail, whatever
+// the room: the text comes back empty, without growing the buffer to gigabytes first.
+TEST(CStringFormat, AnArgumentThatCannotBeConvertedGivesEmptyText) {
+  CString s;
+  s.Format(L"%S", "caf\xE9");
+  EXPECT_TRUE(s.IsEmpty());
 }
 
 TEST(TickCount, AdvancesInMilliseconds) {
