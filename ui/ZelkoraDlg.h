@@ -188,10 +188,16 @@ class CMyZelkoraDlg : public CDialog {
   // Gives the character at nIndex of the pane the format.
   void FormatPaneChar(long nIndex, CHARFORMATW& cf);
 
-  // Batch and equivalence pages (ZelkoraDlg_Batch.cpp).
+  // ---- batch and equivalence pages (ZelkoraDlg_Batch.cpp) ----
+  // "...": chooses the batch file; its path goes to m_strFile and edit 1006.
   afx_msg void OnBnClickedBrowse();
+  // "Test Batch Expressions": judges every line of the file by the single-pass test and by the
+  // test with counters, shows each line they disagree on in a message box, then the line count
+  // (static 1038) and the parse failures and time of the counting pass (edit 1003).
   afx_msg void OnBnClickedTestBatch();
+  // "Test Language": "Equal\n" or "Not equal\n" for the two expressions of edits 1046 and 1047.
   afx_msg void OnBnClickedTestLanguage();
+  // ---- end of the batch and equivalence pages ----
 
   // Syntax-tree window (ZelkoraDlg_SyntaxTree.cpp).
   afx_msg void OnBnClickedShowSyntaxTree();

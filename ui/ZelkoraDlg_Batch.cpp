@@ -1,10 +1,177 @@
 // ZelkoraDlg_Batch.cpp: the batch page (file choice, batch test) and the equivalence page.
 //
-// Not built yet: each button says so.
+// The batch test reads a text file of expressions, one per line (each byte one character, "\r\n"
+// or "\n" ends a line), up to the first empty line or the end of the file, and judges every line
+// twice: once by the single-pass test (ParseAndCheckFlex) and once by the test with counters
+// (CheckDetermCounting, on a tree whose counters over nullable bodies start at 0). Each line on
+// which the two verdicts differ is shown in a message box. The file is read three times:
+//   1. to count the lines, which sizes the verdict array and is shown in the count label;
+//   2. to record the single-pass verdict of each line (1 deterministic, 0 not or no parse);
+//   3. to run the test with counters, compare, and count the lines that do not parse; only this
+//      pass is timed.
+// A line of kMaxExpressionBuffer (300000) or more narrow characters counts in the total but is
+// skipped by passes 2 and 3 alike, so the verdict index of both stays in step. One checker serves
+// the whole file: between two lines it hands back the sets, the tree and the letter arrays, so the
+// records of one line serve the next.
+//
+// The equivalence test asks the language tester whether the two expressions of the third page
+// denote the same language and answers "Equal\n" or "Not equal\n".
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "automata/Language_Tester.h"
+#include "checker/RegExp_Checker.h"
 #include "ui/ZelkoraDlg.h"
 
-void CMyZelkoraDlg::OnBnClickedBrowse() { MessageBox(L"Choosing a batch file is not built yet."); }
+namespace {
 
-void CMyZelkoraDlg::OnBnClickedTestBatch() { MessageBox(L"Test Batch Expressions is not built yet."); }
+const wchar_t kBatchFilter[] = L"Txt file(*.txt)|*.txt|all file(*.*)|*.*||";
 
-void CMyZelkoraDlg::OnBnClickedTestLanguage() { MessageBox(L"Test Language is not built yet."); }
+// Opens the batch file for reading in text mode. When it cannot be opened, the file exception is
+// reported to the user in a message box (as the class library reports it) and null is returned.
+std::unique_ptr<CStdioFile> OpenBatchFile(const CString& path) {
+  try {
+    return std::make_unique<CStdioFile>(path.GetString(), CFile::modeRead | CFile::typeText);
+  } catch (CFileException* e) {
+    e->ReportError();
+    e->Delete();
+    return nullptr;
+  }
+}
+
+// The next line of the batch file into str; false at the end of the file or at an empty line,
+// where every pass stops.
+bool ReadBatchLine(CStdioFile& file, CString& str) { return file.ReadString(str) && !str.IsEmpty(); }
+
+// True when a narrow line is too long to be tested (it still counts in the total).
+bool IsTooLongToTest(const char* text) {
+  return std::strlen(text) >= static_cast<size_t>(kMaxExpressionBuffer);
+}
+
+// Hands back what one line left in the checker, so that the next line starts from an empty one.
+void ReleaseLine(RegExp_Checker& checker) {
+  checker.FreeAllSets();
+  checker.FreeTree(checker.m_pRoot);
+  checker.m_pRoot = nullptr;
+  checker.FreeLetterArrays();
+}
+
+}  // namespace
+
+void CMyZelkoraDlg::OnBnClickedBrowse() {
+  CFileDialog FDlg(TRUE, L".txt", nullptr, OFN_HIDEREADONLY, kBatchFilter, nullptr, 0, TRUE);
+  if (FDlg.DoModal() == IDOK) {
+    m_strFile = FDlg.GetPathName();
+    UpdateData(FALSE);
+  }
+}
+
+void CMyZelkoraDlg::OnBnClickedTestBatch() {
+  // The path is the one the file choice (or the last data exchange) stored.
+  if (m_strFile.IsEmpty()) {
+    MessageBox(L"Please select file!");
+    return;
+  }
+
+  auto pChecker = std::make_unique<RegExp_Checker>();
+  pChecker->m_bExplain = 0;
+  CString str;
+
+  // Pass 1: count the lines.
+  std::unique_ptr<CStdioFile> mCountFile = OpenBatchFile(m_strFile);
+  if (!mCountFile) return;
+  int nTotal = 0;
+  while (ReadBatchLine(*mCountFile, str)) ++nTotal;
+  mCountFile->Close();
+  std::vector<unsigned char> verdicts(static_cast<size_t>(nTotal), 0);
+
+  // Pass 2: the single-pass verdict of each line. No pass reads more lines than pass 1 counted,
+  // should the file have grown in between.
+  std::unique_ptr<CStdioFile> mFile = OpenBatchFile(m_strFile);
+  if (!mFile) return;
+  int nRead = 0;
+  size_t i = 0;
+  while (nRead < nTotal && ReadBatchLine(*mFile, str)) {
+    ++nRead;
+    char* text = WideToNarrow(str.GetString());
+    if (text && IsTooLongToTest(text)) {
+      std::free(text);
+      continue;
+    }
+    // No text (no memory) counts as a line that does not parse, here and in pass 3.
+    verdicts[i] = text && pChecker->ParseAndCheckFlex(text) ? 1 : 0;
+    std::free(text);
+    ReleaseLine(*pChecker);
+    ++i;
+  }
+  mFile->Close();
+
+  CString LabelTotalNum;
+  LabelTotalNum.Format(L"Number of Total Expressions: %d ", nTotal);
+  GetDlgItem(IDC_STATIC_TOTAL)->SetWindowText(LabelTotalNum);
+
+  // Pass 3: the test with counters, timed.
+  int nFailed = 0;
+  const DWORD dwStart = GetTickCount();
+  std::unique_ptr<CStdioFile> mFile2 = OpenBatchFile(m_strFile);
+  if (!mFile2) return;
+  nRead = 0;
+  i = 0;
+  while (nRead < nTotal && ReadBatchLine(*mFile2, str)) {
+    ++nRead;
+    double dReturn = -1.0;
+    char* text = WideToNarrow(str.GetString());
+    if (text && IsTooLongToTest(text)) {
+      std::free(text);
+      continue;
+    }
+    Tree_Node* root = text ? pChecker->ParseExpression(text, 1) : nullptr;
+    if (!root) {
+      // Pass 2 gave this line the verdict 0; no message for it.
+      ++nFailed;
+    } else {
+      const bool bIsDeterm = pChecker->CheckDetermCounting(root, 0, 1.0, &dReturn, 0, 1);
+      if ((bIsDeterm ? 1 : 0) != verdicts[i]) MessageBox(str);
+    }
+    std::free(text);
+    ReleaseLine(*pChecker);
+    ++i;
+  }
+  const DWORD dwSpan = GetTickCount() - dwStart;
+  mFile2->Close();
+
+  char szResult[300];
+  std::snprintf(szResult, sizeof szResult, " Get non-deterministic regular expression:%d \r\n span time:%ld ",
+                nFailed, static_cast<long>(dwSpan));
+  wchar_t* pszWide = NarrowToWide(szResult);
+  if (pszWide) {
+    GetDlgItem(IDC_RESULT_DETERM_PL)->SetWindowText(pszWide);
+    std::free(pszWide);
+  }
+}
+
+void CMyZelkoraDlg::OnBnClickedTestLanguage() {
+  UpdateData(TRUE);
+  if (m_strLang1.IsEmpty() || m_strLang2.IsEmpty()) {
+    MessageBox(L"Input a regular expression\xFF01");
+    return;
+  }
+  char* first = WideToNarrow(m_strLang1.GetString());
+  char* second = WideToNarrow(m_strLang2.GetString());
+  if (!first || !second) {
+    // Out of memory ("malloc fail" went to standard output): the tester would take two missing
+    // texts for the same language, so no answer is given.
+    std::free(first);
+    std::free(second);
+    return;
+  }
+  auto pTester = std::make_unique<Language_Tester>();
+  const unsigned char eq = pTester->IsLanguageEqual(first, second);
+  std::free(first);
+  std::free(second);
+  pTester.reset();
+  MessageBox(eq == 1 ? L"Equal\n" : L"Not equal\n");
+}

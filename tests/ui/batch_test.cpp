@@ -1,0 +1,248 @@
+// The batch page driven through the real dialog, offscreen: the file is chosen through the file
+// dialog ("..."), "Test Batch Expressions" is pressed, and the count label, the result edit and the
+// message boxes shown (in order) are read back. Each test writes its own small batch file.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/Test_Driver.h"
+#include "ui/ZelkoraDlg.h"
+
+namespace {
+
+std::string Narrow(const CString& s) {
+  std::string out;
+  for (int i = 0; i < s.GetLength(); ++i) {
+    if (s[i] >= 32 && s[i] < 127) out += char(s[i]);
+    else {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "\\x%02x", unsigned(s[i]));
+      out += buf;
+    }
+  }
+  return out;
+}
+
+// Records, with every message box, what the count label and the result edit showed at that moment.
+class Snapshot_Responder : public RecordingResponder {
+ public:
+  CWnd* m_pDlg = nullptr;
+  std::vector<CString> m_totals;
+  std::vector<CString> m_results;
+  int MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) override {
+    if (m_pDlg) {
+      CString s;
+      m_pDlg->GetDlgItemText(IDC_STATIC_TOTAL, s);
+      m_totals.push_back(s);
+      m_pDlg->GetDlgItemText(IDC_RESULT_DETERM_PL, s);
+      m_results.push_back(s);
+    }
+    return RecordingResponder::MessageBox(hOwner, text, caption, nType);
+  }
+};
+
+const wchar_t kInitialTotal[] = L"Number of Total Expressions: 0";
+
+class BatchTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { AfxEnsureWindowSystem(); }
+
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zelkora-batch-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    m_dir = tmpl;
+    m_responder = std::make_unique<Snapshot_Responder>();
+    m_dlg = std::make_unique<CMyZelkoraDlg>();
+    ASSERT_TRUE(m_dlg->Create(IDD_MYZELKORA_DIALOG));
+    m_dlg->ShowWindow(SW_SHOW);
+    test_driver::ClickTab(*m_dlg, IDC_TAB, 1);
+    m_responder->m_pDlg = m_dlg.get();
+  }
+  void TearDown() override {
+    m_dlg->DestroyWindow();
+    m_dlg.reset();
+    m_responder.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+  }
+
+  // Writes the bytes into a new file of the test's directory; returns its path.
+  std::string WriteFile(const std::string& name, const std::string& bytes) {
+    std::string path = (m_dir / name).string();
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return path;
+  }
+  // Chooses the file through "..." and the file dialog.
+  void Choose(const std::string& path) {
+    m_responder->AnswerFileDialog(CString(path.c_str()));
+    test_driver::PressButton(*m_dlg, IDC_BROWSE);
+  }
+  void RunBatch() {
+    m_responder->Clear();
+    test_driver::PressButton(*m_dlg, IDC_TEST_BATCH);
+  }
+  CString Text(int id) {
+    CString s;
+    m_dlg->GetDlgItemText(id, s);
+    return s;
+  }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> out;
+    for (const CString& s : m_responder->MessageTexts()) out.push_back(Narrow(s));
+    return out;
+  }
+  // The parse-failure count of the result edit, -1 when the edit does not hold the result text.
+  int FailureCount() {
+    static const std::regex kResult(
+        R"(^ Get non-deterministic regular expression:(\d+) \r\n span time:\d+ $)");
+    std::smatch m;
+    std::string text = Narrow(Text(IDC_RESULT_DETERM_PL));
+    text = std::regex_replace(text, std::regex(R"(\\x0d)"), "\r");
+    text = std::regex_replace(text, std::regex(R"(\\x0a)"), "\n");
+    if (!std::regex_match(text, m, kResult)) return -1;
+    return std::stoi(m[1]);
+  }
+  CString Total(int n) {
+    CString s;
+    s.Format(L"Number of Total Expressions: %d ", n);
+    return s;
+  }
+
+  std::filesystem::path m_dir;
+  std::unique_ptr<Snapshot_Responder> m_responder;
+  std::unique_ptr<CMyZelkoraDlg> m_dlg;
+};
+
+TEST_F(BatchTest, ChoosingAFileShowsItsPathAndCancellingKeepsIt) {
+  std::string path = WriteFile("exprs.txt", "ab\n");
+  Choose(path);
+  ASSERT_EQ(m_responder->History().size(), 1u);
+  const RecordingResponder::Shown& shown = m_responder->History()[0];
+  EXPECT_EQ(shown.kind, RecordingResponder::kFileDialog);
+  EXPECT_EQ(shown.text, L"Txt file(*.txt)|*.txt|all file(*.*)|*.*||");
+  EXPECT_EQ(shown.caption, L".txt");
+  EXPECT_EQ(Text(IDC_FILE_PATH), CString(path.c_str()));
+  EXPECT_EQ(m_dlg->m_strFile, CString(path.c_str()));
+
+  m_responder->CancelFileDialog();
+  test_driver::PressButton(*m_dlg, IDC_BROWSE);
+  EXPECT_EQ(Text(IDC_FILE_PATH), CString(path.c_str()));
+  EXPECT_EQ(m_dlg->m_strFile, CString(path.c_str()));
+}
+
+TEST_F(BatchTest, WithoutAFileOnlyAsksForOne) {
+  RunBatch();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Please select file!"});
+  EXPECT_EQ(Text(IDC_STATIC_TOTAL), kInitialTotal);
+  EXPECT_EQ(Text(IDC_RESULT_DETERM_PL), L"");
+}
+
+TEST_F(BatchTest, AFileThatCannotBeOpenedIsReportedAndNothingElseHappens) {
+  std::string path = (m_dir / "missing.txt").string();
+  Choose(path);
+  RunBatch();
+  std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(path), std::string::npos) << boxes[0];
+  EXPECT_EQ(Text(IDC_STATIC_TOTAL), kInitialTotal);
+  EXPECT_EQ(Text(IDC_RESULT_DETERM_PL), L"");
+
+  // A directory is no batch file either.
+  Choose(m_dir.string());
+  RunBatch();
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Text(IDC_STATIC_TOTAL), kInitialTotal);
+  EXPECT_EQ(Text(IDC_RESULT_DETERM_PL), L"");
+}
+
+// One file per row: the count shown, the lines that fail to parse in the counting pass, and the
+// lines shown because the two tests disagree, in order.
+struct Batch_Case {
+  const char* name;
+  std::string bytes;
+  int total;
+  int failed;
+  std::vector<std::string> boxes;
+};
+
+void PrintTo(const Batch_Case& c, std::ostream* os) { *os << c.name; }
+
+const std::string kLine299999(299999, 'a');
+const std::string kLine300000(300000, 'a');
+const std::string kDeepStars = "a" + std::string(149998, '*');
+const std::string kDeepSymbols(149999, 'a');
+
+const Batch_Case kCases[] = {
+    {"first line empty", "\na+a\nab\n", 0, 0, {}},
+    {"stops at the first empty line", "a+b\na*a\n\na+a\nx y\n", 2, 0, {}},
+    {"a line without end at the end of the file", "ab\na+a", 2, 0, {}},
+    // A line that does not parse has the single-pass verdict 0 and no message; the lines after
+    // it are compared with their own verdicts.
+    {"lines that do not parse", "a b\nab\na-b\na+a\nab\n", 5, 2, {}},
+    {"windows line ends", "a+b\r\na b\r\nab*\r\na[2,3]a\r\n\r\nx y\r\n", 4, 1, {}},
+    {"a lone carriage return at the end of the file", "ab\n\r", 2, 1, {}},
+    {"bytes outside the syntax", std::string("\x01\x02\n\xff\xfe\n\x80" "a\n") + '\0' + "\na" + '\0' + "b\nab\n",
+     6, 4, {}},
+    // 300000 characters: counted, tested by neither pass; 299999: too long for the parser.
+    {"lines too long to test", kLine300000 + "\n" + kLine299999 + "\na+a\nab\n" + kLine300000 + "\nab\n", 6, 1,
+     {}},
+    {"the deepest accepted lines", kDeepStars + "\n" + kDeepSymbols + "\n", 2, 0, {}},
+    // A line on which the two tests disagree is shown once, with its text as read. Both lines
+    // below repeat a body that cannot be empty but ends in an iteration ('!', [2,]) a fixed number
+    // of times: the test with counters lets the body's First follow it, the single-pass test does
+    // not, so only the first sees the final b clash with the body's b.
+    {"disagreements", "a+a\n(b?a!)[2,2]b\nab\n(b?a[2,])[2,2]b\r\n", 4, 0, {"(b?a!)[2,2]b", "(b?a[2,])[2,2]b"}},
+};
+
+class BatchFileTest : public BatchTest, public ::testing::WithParamInterface<Batch_Case> {};
+
+TEST_P(BatchFileTest, CountsFailuresAndDisagreements) {
+  const Batch_Case& c = GetParam();
+  Choose(WriteFile("batch.txt", c.bytes));
+  RunBatch();
+  EXPECT_EQ(Boxes(), c.boxes);
+  EXPECT_EQ(Text(IDC_STATIC_TOTAL), Total(c.total));
+  EXPECT_EQ(FailureCount(), c.failed) << Narrow(Text(IDC_RESULT_DETERM_PL));
+  // The other result edits stay empty.
+  EXPECT_EQ(Text(IDC_RESULT_DETERM), L"");
+  EXPECT_EQ(Text(IDC_RESULT_DETERM_C), L"");
+  EXPECT_EQ(Text(IDC_RESULT_SEMANTIC), L"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BatchFileTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Batch_Case>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+TEST_F(BatchTest, TheCountIsShownBeforeTheDisagreementsAndTheResultAfterThem) {
+  Choose(WriteFile("batch.txt", "ab\n(b?a!)[2,2]b\na b\n(b?a[2,])[2,2]b\n"));
+  RunBatch();
+  ASSERT_EQ(Boxes(), (std::vector<std::string>{"(b?a!)[2,2]b", "(b?a[2,])[2,2]b"}));
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(m_responder->m_totals[i], Total(4));
+    EXPECT_EQ(m_responder->m_results[i], L"");
+  }
+  EXPECT_EQ(FailureCount(), 1);
+
+  // A second run on the same page starts afresh.
+  RunBatch();
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"(b?a!)[2,2]b", "(b?a[2,])[2,2]b"}));
+  EXPECT_EQ(Text(IDC_STATIC_TOTAL), Total(4));
+  EXPECT_EQ(FailureCount(), 1);
+}
+
+}  // namespace

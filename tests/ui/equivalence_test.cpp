@@ -1,0 +1,99 @@
+// The equivalence page driven through the real dialog, offscreen: two expressions are typed into
+// their edits, "Test Language" is pressed, and the one message box it shows is read back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/Test_Driver.h"
+#include "ui/ZelkoraDlg.h"
+
+namespace {
+
+const wchar_t kInputExpression[] = L"Input a regular expression\xFF01";
+
+struct Equivalence_Case {
+  const wchar_t* first;
+  const wchar_t* second;
+  const wchar_t* answer;
+};
+
+void PrintTo(const Equivalence_Case& c, std::ostream* os) {
+  *os << '"';
+  for (const wchar_t* p = c.first; *p; ++p) *os << char(*p);
+  *os << "\" and \"";
+  for (const wchar_t* p = c.second; *p; ++p) *os << char(*p);
+  *os << '"';
+}
+
+const Equivalence_Case kCases[] = {
+    {L"", L"a", kInputExpression},
+    {L"a", L"", kInputExpression},
+    {L"", L"", kInputExpression},
+    {L"a+b", L"b+a", L"Equal\n"},
+    {L"ab", L"ba", L"Not equal\n"},
+    // Counters, options and one-or-more are unfolded before the languages are compared.
+    {L"a[2,3]", L"aa(a+~)", L"Equal\n"},
+    {L"(ab)!", L"ab(ab)*", L"Equal\n"},
+    {L"a!", L"a*", L"Not equal\n"},
+    // A text that does not parse is not told apart from another language.
+    {L"a b", L"a b", L"Not equal\n"},
+    {L"a+", L"a", L"Not equal\n"},
+};
+
+class EquivalenceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { AfxEnsureWindowSystem(); }
+
+  void SetUp() override {
+    m_responder = std::make_unique<RecordingResponder>();
+    m_dlg = std::make_unique<CMyZelkoraDlg>();
+    ASSERT_TRUE(m_dlg->Create(IDD_MYZELKORA_DIALOG));
+    m_dlg->ShowWindow(SW_SHOW);
+    test_driver::ClickTab(*m_dlg, IDC_TAB, 2);
+  }
+  void TearDown() override {
+    m_dlg->DestroyWindow();
+    m_dlg.reset();
+    m_responder.reset();
+  }
+
+  // Types both expressions (each edit emptied first) and presses "Test Language"; returns the
+  // message boxes shown.
+  std::vector<CString> Test(const wchar_t* first, const wchar_t* second) {
+    m_responder->Clear();
+    m_dlg->m_editLang1.SetWindowText(L"");
+    m_dlg->m_editLang2.SetWindowText(L"");
+    if (*first) test_driver::TypeText(*m_dlg, IDC_LANG1, first);
+    if (*second) test_driver::TypeText(*m_dlg, IDC_LANG2, second);
+    test_driver::PressButton(*m_dlg, IDC_TEST_LANGUAGE);
+    return m_responder->MessageTexts();
+  }
+
+  std::unique_ptr<RecordingResponder> m_responder;
+  std::unique_ptr<CMyZelkoraDlg> m_dlg;
+};
+
+class EquivalencePairTest : public EquivalenceTest,
+                            public ::testing::WithParamInterface<Equivalence_Case> {};
+
+TEST_P(EquivalencePairTest, AnswersInOneMessageBox) {
+  const Equivalence_Case& c = GetParam();
+  EXPECT_EQ(Test(c.first, c.second), std::vector<CString>{CString(c.answer)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, EquivalencePairTest, ::testing::ValuesIn(kCases));
+
+TEST_F(EquivalenceTest, ReadsTheEditsAsTheyStandAtEachPress) {
+  EXPECT_EQ(Test(L"a*", L"(a+~)*"), std::vector<CString>{L"Equal\n"});
+  EXPECT_EQ(Test(L"a*", L"a"), std::vector<CString>{L"Not equal\n"});
+  EXPECT_EQ(Test(L"", L"a"), std::vector<CString>{kInputExpression});
+  // The page's texts are left as typed.
+  CString s;
+  m_dlg->GetDlgItemText(IDC_LANG2, s);
+  EXPECT_EQ(s, L"a");
+}
+
+}  // namespace
