@@ -377,6 +377,47 @@ class RegExp_Checker {
   bool CheckDetermCounting(Tree_Node* pNode, unsigned char bInIteration, double dFactor,
                            double* pFlexOut, int nExplain, unsigned char bListElements);
 
+  // ---- FollowLast determinism test ----
+  // (Determ_FollowLast.cpp)
+
+  // Decides whether the subtree is deterministic from the First and FollowLast sets that
+  // ParseWithFirstFollowLast left at every node (read, never rebuilt): at every union and
+  // concatenation the operands' sets are compared; every iteration ('*', '!', a counter) is then
+  // handed to CheckIterDeterm. A counter with upper bound 0 passes without its body being looked
+  // at. At the first clash returns false and leaves m_pConflictNode (the union or concatenation;
+  // for a clash that repetition brings, the iteration node, with the clashing node in
+  // m_pIterConflictNode), m_nConflictPos1, the Diag_Record (written whatever m_bExplain says) and,
+  // while m_bExplain is 1, the explanation of BuildReason (bListElements is passed on). After true
+  // m_pConflictNode is null. A null node gives true. Needs m_pVerified of the parse (allocated
+  // when missing).
+  bool CheckDetermFollowLast(Tree_Node* pNode, unsigned char bListElements);
+  // The clashes inside the body of an iteration that only its repetition brings; called by
+  // CheckDetermFollowLast on a '*', '!' or counter node. A union or concatenation that passes gets
+  // its m_pVerified byte set to 1, and a node whose byte is 1 passes at once. A clash is recorded
+  // in m_pIterConflictNode, m_nConflictPos1, the Diag_Record and, while m_bExplain is 1, the
+  // explanation. A counter that neither iterates nor lies inside an iteration (bInIter 0) passes.
+  bool CheckIterDeterm(Tree_Node* pNode, unsigned char bListElements);
+
+  // ---- Single-pass determinism test with flex values ----
+  // (Determ_Flex.cpp)
+
+  // Parses text like the other entries (same failure lines; no occurrence counts; a fresh colour
+  // array; m_nRenumberNext 0), allocates First and FollowLast arrays (m_nNodes + 2 null slots)
+  // and returns the verdict of CheckDetermFlex(root, 1.0, ...); false when the text does not
+  // parse. The tree and the sets stay in the checker: the caller hands them back (FreeAllSets,
+  // FreeTree with m_pRoot cleared, FreeLetterArrays) whatever the verdict.
+  bool ParseAndCheckFlex(const char* text);
+  // Decides whether the subtree is deterministic in one post-order pass that moves the children's
+  // First and FollowLast sets up into the node's slots and checks, at every operator, whether two
+  // positions of one symbol compete: a letter shared by the sets that meet at a union or
+  // concatenation, or, at an iteration ('*', '!', an unbounded counter, a counter with upper
+  // bound above 1), a letter of the body's FollowLast that the body's First holds at another
+  // position. dFactor is the factor of the context (1.0 at the root, -1.0 below an iteration);
+  // *pFlexOut receives the subtree's flex value; counters get their repeat flag set (never
+  // cleared). A counter with upper bound 0 passes without its body being visited. Returns false
+  // at the first clash and records nothing about it. A null node gives true.
+  bool CheckDetermFlex(Tree_Node* node, double dFactor, double* pFlexOut);
+
   // ---- Conflict explanation, display marks and printing ----
   // (Print_Expr.cpp, Conflict_Explain.cpp, Conflict_Parts.cpp)
   // Every text returned here is malloc'ed and freed by the caller; null is "no text".

@@ -1,0 +1,336 @@
+// Determ_Flex.cpp: the single-pass determinism test with flex values (CheckDetermFlex) and its
+// parse entry (ParseAndCheckFlex), the first judge of the batch test.
+//
+// A second, independent decision of determinism for expressions with counters, beside
+// CheckDetermCounting; the batch test runs both and shows every expression on which they
+// disagree. One post-order pass computes each node's First and FollowLast sets, moving the
+// children's chains up into the parent (copies only where a union with First is needed), and
+// checks at each operator whether two positions with the same symbol could compete:
+//
+//   T1, letter clash: two sets (or one joined chain) that hold the same symbol. a+a and ab+ac
+//      fail at the union, a?a and a*a at the concatenation.
+//   T2, position clash, at an iteration over a body K: a symbol in FollowLast(K) that First(K)
+//      holds at another position. (aa*)* fails: after the second a the first may come again;
+//      (aa)* and (a+b)* pass, since there the symbol that may follow the end of the body is the
+//      body's first position itself.
+//
+// Beside the sets a flex value travels up (1.0 for a leaf, -1.0 for "unbounded") and, with the
+// factor that travels down (the product of the upper bounds of the enclosing counters, -1.0 below
+// a star), decides whether a counter may follow itself (its repeat flag): a[2,2]a passes because
+// the counter's ratio 2.0 is above its body's flex 1.0, a[2,3]a fails because n > m.
+//
+// Iterations: '*', an unbounded counter e[m,] and '!' (one or more, e[1,]) test their body with
+// the factor -1.0, set no bound on the flex (-1.0), run T2 and wrap their FollowLast around to
+// their First; a bounded counter runs T2 when its upper bound is above 1. A counter with upper
+// bound 0 denotes at most the empty word: the walk stops there with true, its body unvisited.
+//
+// Every FollowLast set the test leaves in a slot has had its repeated positions of a letter
+// removed (DedupSetByLetter), and that removal changes nothing the second time: a set that is
+// only moved up, or joined with nothing, is not walked again. A nest of iterations over a long
+// FollowLast set so costs one walk per level only where the level adds positions.
+//
+// The test records nothing about where a clash is: the verdict is its only result. Records come
+// from the checker's pool; the caller hands every set and the tree back afterwards. Cost: one
+// pass, linear in the tree times the sizes of the sets joined; each T1 or T2 clears or fills the
+// 128-entry table once. The recursion is as deep as the tree; the program runs with the deep
+// stack of Deep_Stack.h.
+#include <limits>
+
+#include "checker/RegExp_Checker.h"
+
+namespace {
+
+bool HasElements(Pos_Set set) { return set != nullptr && set->pNext != nullptr; }
+
+Node_Info* ChainOf(Pos_Set set) { return set != nullptr ? set->pNext : nullptr; }
+
+bool IsSymbolChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool InTable(int nLetter) { return nLetter >= 0 && nLetter < 128; }
+
+// Set moves and clash tests on the checker's slots.
+struct FlexSets {
+  RegExp_Checker& ck;
+
+  // Stores a set in a slot; a different set the slot held is handed back first.
+  void Put(Pos_Set* slot, Pos_Set set) {
+    if (*slot != nullptr && *slot != set) ck.FreeSet(*slot);
+    *slot = set;
+  }
+
+  // Appends the chain of the set in *from at the end of head, hands back the set's sentinel and
+  // empties the slot.
+  void Move(Pos_Set head, Pos_Set* from) {
+    Pos_Set set = *from;
+    if (set == nullptr) return;
+    Node_Info* first = set->pNext;
+    if (first != nullptr) {
+      if (head->pNext != nullptr)
+        head->pTail->pNext = first;
+      else
+        head->pNext = first;
+      head->pTail = set->pTail;
+    }
+    ck.FreeInfo(set);
+    *from = nullptr;
+  }
+
+  // A set without elements goes back to the pool; its slot becomes null.
+  void Tidy(Pos_Set* slot) {
+    if (*slot != nullptr && (*slot)->pNext == nullptr) {
+      ck.FreeInfo(*slot);
+      *slot = nullptr;
+    }
+  }
+
+  // T1 on one joined chain: true when a letter occurs twice.
+  bool LetterRepeats(Pos_Set set) {
+    for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = 0;
+    for (Node_Info* e = ChainOf(set); e != nullptr; e = e->pNext) {
+      if (!InTable(e->nLetter)) continue;
+      if (ck.m_nLetterMark[e->nLetter] != 0) return true;
+      ck.m_nLetterMark[e->nLetter] = 1;
+    }
+    return false;
+  }
+
+  // T1 on two sets: true when an element of scanned has a letter of marked.
+  bool LettersClash(Pos_Set marked, Pos_Set scanned) {
+    for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = 0;
+    for (Node_Info* e = ChainOf(marked); e != nullptr; e = e->pNext)
+      if (InTable(e->nLetter)) ck.m_nLetterMark[e->nLetter] = 1;
+    for (Node_Info* e = ChainOf(scanned); e != nullptr; e = e->pNext)
+      if (InTable(e->nLetter) && ck.m_nLetterMark[e->nLetter] != 0) return true;
+    return false;
+  }
+
+  // T2 for an iteration over a body: true when FollowLast(body) holds a letter that First(body)
+  // holds at another position (the later element of a letter in First counts).
+  bool PositionsClash(Pos_Set first, Pos_Set followLast) {
+    for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = -1;
+    for (Node_Info* e = ChainOf(first); e != nullptr; e = e->pNext)
+      if (InTable(e->nLetter)) ck.m_nLetterMark[e->nLetter] = e->nPos;
+    for (Node_Info* e = ChainOf(followLast); e != nullptr; e = e->pNext) {
+      if (!InTable(e->nLetter)) continue;
+      int nMarked = ck.m_nLetterMark[e->nLetter];
+      if (nMarked != -1 && nMarked != e->nPos) return true;
+    }
+    return false;
+  }
+
+  // Appends a copy of the elements of set at the end of head.
+  void AppendCopy(Pos_Set head, Pos_Set set) {
+    Node_Info* chain = ck.UnionSets(ChainOf(set), nullptr, 0);
+    if (chain == nullptr) return;
+    Node_Info* last = chain->pTail;
+    chain->pTail = nullptr;
+    if (head->pNext != nullptr)
+      head->pTail->pNext = chain;
+    else
+      head->pNext = chain;
+    head->pTail = last;
+  }
+
+  // The FollowLast set of an iteration or counter over a body: the body's FollowLast, moved up
+  // (nothing reads the body's slot again), then, when bWrap, a copy of the body's First;
+  // repeated positions of a letter dropped. Moving keeps the records of a tree linear in its
+  // size: a copy left at every level of a nest of iterations over a long FollowLast set would
+  // take that set's length times the depth.
+  void IterFollowLast(Pos_Set* slot, Pos_Set* bodyFollowLast, Pos_Set bodyFirst, bool bWrap) {
+    Put(slot, ck.TakeInfo());
+    Move(*slot, bodyFollowLast);
+    if (bWrap && HasElements(bodyFirst)) {
+      AppendCopy(*slot, bodyFirst);
+      ck.DedupSetByLetter(*slot);
+    }
+    Tidy(slot);
+  }
+};
+
+}  // namespace
+
+bool RegExp_Checker::ParseAndCheckFlex(const char* text) {
+  int nLen = BeginParse(text);
+  if (!nLen) return false;
+  AllocParseTables(nLen, 1, 0);  // colour array, no occurrence counts
+  if (!BuildAndCheckTree(nullptr, true)) return false;
+
+  m_pFirst = NewSetArray(m_pFirst);
+  m_pFollowLast = NewSetArray(m_pFollowLast);
+  double dReturn = -1.0;
+  bool bDeterm = CheckDetermFlex(m_pRoot, 1.0, &dReturn);
+
+  FreeParseBuffers();
+  return bDeterm;
+}
+
+bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pFlexOut) {
+  if (node == nullptr) return true;
+  double dIgnoredFlex;
+  if (pFlexOut == nullptr) pFlexOut = &dIgnoredFlex;
+  // A tree from an entry that made no set arrays still gets a verdict.
+  if (m_pFirst == nullptr) m_pFirst = NewSetArray(nullptr);
+  if (m_pFollowLast == nullptr) m_pFollowLast = NewSetArray(nullptr);
+
+  FlexSets s{*this};
+  Node_Info* info = node->pInfo;
+  Pos_Set* first = &m_pFirst[info->nNodeNum];
+  Pos_Set* followLast = &m_pFollowLast[info->nNodeNum];
+
+  if (!info->bIsOp) {
+    s.Put(followLast, nullptr);
+    s.Put(first, IsSymbolChar(info->cSymbol) ? LeafSet(node) : nullptr);
+    *pFlexOut = 1.0;
+    return true;
+  }
+
+  Tree_Node* L = node->pLeft;
+  Tree_Node* R = node->pRight;
+  if (L == nullptr) return true;  // no operand: not a parsed tree
+  Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
+  Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
+  double nReturnFlexLeft = -1.0;
+  double nReturnFlexRight = -1.0;
+
+  switch (info->cSymbol) {
+    case '+': {
+      if (R == nullptr) return true;
+      if (!CheckDetermFlex(L, dFactor, &nReturnFlexLeft)) return false;
+      if (!CheckDetermFlex(R, dFactor, &nReturnFlexRight)) return false;
+      *pFlexOut = nReturnFlexLeft > nReturnFlexRight ? nReturnFlexLeft : nReturnFlexRight;
+      Pos_Set* firstR = &m_pFirst[R->pInfo->nNodeNum];
+      Pos_Set* followR = &m_pFollowLast[R->pInfo->nNodeNum];
+
+      bool bRightHasFirst = HasElements(*firstR);
+      s.Put(first, TakeInfo());
+      s.Move(*first, firstL);
+      s.Move(*first, firstR);
+      if (bRightHasFirst && s.LetterRepeats(*first)) return false;
+      s.Tidy(first);
+
+      bool bJoined = HasElements(*followL) && HasElements(*followR);
+      s.Put(followLast, TakeInfo());
+      s.Move(*followLast, followL);
+      s.Move(*followLast, followR);
+      if (bJoined) DedupSetByLetter(*followLast);
+      s.Tidy(followLast);
+      return true;
+    }
+
+    case '@': {
+      if (R == nullptr) return true;
+      bool bLeftNullable = L->pInfo->bNullable != 0;
+      bool bRightNullable = R->pInfo->bNullable != 0;
+      // An operand keeps the factor of the context only when it is nullable itself.
+      if (!CheckDetermFlex(L, bLeftNullable ? dFactor : 1.0, &nReturnFlexLeft)) return false;
+      if (!CheckDetermFlex(R, bRightNullable ? dFactor : 1.0, &nReturnFlexRight)) return false;
+      if (bLeftNullable && bRightNullable)
+        *pFlexOut = -1.0;
+      else if (bRightNullable)
+        *pFlexOut = nReturnFlexLeft;
+      else if (bLeftNullable)
+        *pFlexOut = nReturnFlexRight;
+      else
+        *pFlexOut = 1.0;
+      Pos_Set* firstR = &m_pFirst[R->pInfo->nNodeNum];
+      Pos_Set* followR = &m_pFollowLast[R->pInfo->nNodeNum];
+
+      if (HasElements(*firstR) && HasElements(*followL) && s.LettersClash(*firstR, *followL))
+        return false;
+
+      // FollowLast(e1 e2): FollowLast(e2), then, when e2 is nullable, FollowLast(e1) and a copy
+      // of First(e2). When e2 is not nullable FollowLast(e1) stays in its slot.
+      s.Put(followLast, TakeInfo());
+      s.Move(*followLast, followR);
+      if (bRightNullable) {
+        s.Move(*followLast, followL);
+        s.AppendCopy(*followLast, *firstR);
+        DedupSetByLetter(*followLast);
+      }
+      s.Tidy(followLast);
+
+      // First(e1 e2): First(e1), then First(e2) when e1 is nullable. Otherwise First(e2) stays
+      // in its slot.
+      s.Put(first, TakeInfo());
+      s.Move(*first, firstL);
+      if (bLeftNullable && HasElements(*firstR)) {
+        s.Move(*first, firstR);
+        if (s.LetterRepeats(*first)) return false;
+      }
+      s.Tidy(first);
+      return true;
+    }
+
+    case '*': {
+      if (!CheckDetermFlex(L, -1.0, pFlexOut)) return false;
+      *pFlexOut = -1.0;
+      if (HasElements(*firstL) && HasElements(*followL) && s.PositionsClash(*firstL, *followL))
+        return false;
+      s.IterFollowLast(followLast, followL, *firstL, true);
+      s.Put(first, TakeInfo());
+      s.Move(*first, firstL);
+      s.Tidy(first);
+      return true;
+    }
+
+    case '?': {
+      if (!CheckDetermFlex(L, dFactor, pFlexOut)) return false;
+      *pFlexOut = -1.0;
+      s.Put(first, TakeInfo());
+      s.Move(*first, firstL);
+      s.Tidy(first);
+      s.Put(followLast, TakeInfo());
+      s.Move(*followLast, followL);
+      s.Tidy(followLast);
+      return true;
+    }
+
+    case '[':
+    case '!': {
+      // e! is e[1,]; a negative upper bound is unbounded.
+      bool bUnbounded = info->cSymbol == '!' || info->dMax < 0.0;
+      double m = info->dMin;
+      double n = info->dMax;
+      if (!bUnbounded && n - 0.0 < 0.01) {
+        // At most the empty word: no positions, the body is not visited.
+        s.Put(first, nullptr);
+        s.Put(followLast, nullptr);
+        *pFlexOut = 1.0;
+        return true;
+      }
+      bool bBodyRepeats;
+      if (bUnbounded) {
+        // Iterates like a star.
+        if (!CheckDetermFlex(L, -1.0, &nReturnFlexLeft)) return false;
+        info->bRepeat = 1;
+        *pFlexOut = -1.0;
+        bBodyRepeats = true;
+      } else {
+        if (!CheckDetermFlex(L, n * dFactor, &nReturnFlexLeft)) return false;
+        // The ratio divides by zero where dFactor x m is 1.0: an infinite ratio, which no flex
+        // value reaches.
+        double dScaled = dFactor * m;
+        double dDenominator = dScaled - 1.0;
+        double dRatio = dDenominator == 0.0 ? std::numeric_limits<double>::infinity()
+                                            : dScaled / dDenominator;
+        if (n > m || dRatio <= nReturnFlexLeft) info->bRepeat = 1;
+        *pFlexOut = (m - 0.0 < 0.01) ? -1.0 : nReturnFlexLeft * n * 1.0 / m;
+        bBodyRepeats = n - 1.0 > 0.01;  // the body can occur twice in a row
+      }
+      if (bBodyRepeats && HasElements(*firstL) && HasElements(*followL) &&
+          s.PositionsClash(*firstL, *followL))
+        return false;
+      s.IterFollowLast(followLast, followL, *firstL, info->bRepeat != 0);
+      s.Put(first, TakeInfo());
+      s.Move(*first, firstL);
+      s.Tidy(first);
+      return true;
+    }
+
+    default:
+      // No other operator exists in a parsed tree.
+      return true;
+  }
+}
