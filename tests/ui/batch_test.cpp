@@ -20,7 +20,8 @@
 
 namespace {
 
-std::string Narrow(const CString& s) {
+// The text with every character outside printable ASCII written as \xNN.
+std::string Printable(const CString& s) {
   std::string out;
   for (int i = 0; i < s.GetLength(); ++i) {
     if (s[i] >= 32 && s[i] < 127) out += char(s[i]);
@@ -99,18 +100,18 @@ class BatchTest : public ::testing::Test {
   }
   std::vector<std::string> Boxes() {
     std::vector<std::string> out;
-    for (const CString& s : m_responder->MessageTexts()) out.push_back(Narrow(s));
+    for (const CString& s : m_responder->MessageTexts()) out.push_back(Printable(s));
     return out;
   }
   // The parse-failure count of the result edit, -1 when the edit does not hold the result text.
   int FailureCount() {
     static const std::regex kResult(
-        R"(^ Get non-deterministic regular expression:(\d+) \r\n span time:\d+ $)");
+        "^ Get non-deterministic regular expression:(\\d+) \r\n span time:\\d+ $");
+    const CString text = Text(IDC_RESULT_DETERM_PL);
+    std::string narrow;
+    for (int i = 0; i < text.GetLength(); ++i) narrow += text[i] < 128 ? char(text[i]) : '?';
     std::smatch m;
-    std::string text = Narrow(Text(IDC_RESULT_DETERM_PL));
-    text = std::regex_replace(text, std::regex(R"(\\x0d)"), "\r");
-    text = std::regex_replace(text, std::regex(R"(\\x0a)"), "\n");
-    if (!std::regex_match(text, m, kResult)) return -1;
+    if (!std::regex_match(narrow, m, kResult)) return -1;
     return std::stoi(m[1]);
   }
   CString Total(int n) {
@@ -213,7 +214,7 @@ TEST_P(BatchFileTest, CountsFailuresAndDisagreements) {
   RunBatch();
   EXPECT_EQ(Boxes(), c.boxes);
   EXPECT_EQ(Text(IDC_STATIC_TOTAL), Total(c.total));
-  EXPECT_EQ(FailureCount(), c.failed) << Narrow(Text(IDC_RESULT_DETERM_PL));
+  EXPECT_EQ(FailureCount(), c.failed) << Printable(Text(IDC_RESULT_DETERM_PL));
   // The other result edits stay empty.
   EXPECT_EQ(Text(IDC_RESULT_DETERM), L"");
   EXPECT_EQ(Text(IDC_RESULT_DETERM_C), L"");
