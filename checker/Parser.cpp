@@ -13,6 +13,7 @@
 //
 // Sizes: the postfix text holds at most one '@' per input character besides the character itself,
 // so every buffer of 2 x length + 1 entries suffices, and no buffer grows during a parse.
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,13 @@ void PrintLine(const char* line) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// value * 10 + digit, held at the largest double: a bound of hundreds of digits would otherwise
+// become infinity, which prints as "inf" and no longer parses.
+double AccumulateDigit(double value, char digit) {
+  double next = value * 10.0 + (digit - '0');
+  return next <= DBL_MAX ? next : DBL_MAX;
+}
+
 // Reads "[m,n]" starting at p (which points at '['). On success stores the bounds and returns the
 // position of the closing ']'; returns null on a bad counter. The converter guarantees a ']'.
 const char* ReadCounter(const char* p, double* pMin, double* pMax) {
@@ -42,7 +50,7 @@ const char* ReadCounter(const char* p, double* pMin, double* pMax) {
   double m = 0.0;
   while (*p != ',') {
     if (*p == ']' || !IsDigit(*p)) return nullptr;
-    m = m * 10.0 + (*p - '0');
+    m = AccumulateDigit(m, *p);
     ++p;
   }
   ++p;  // past ','
@@ -55,7 +63,7 @@ const char* ReadCounter(const char* p, double* pMin, double* pMax) {
   } else {
     while (*p != ']') {
       if (!IsDigit(*p)) return nullptr;
-      n = n * 10.0 + (*p - '0');
+      n = AccumulateDigit(n, *p);
       ++p;
     }
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <cstdlib>
 #include <string>
 
 #include "checker/RegExp_Checker.h"
@@ -258,8 +259,19 @@ TEST(Parser, HugeCounterBoundsGoThroughEveryEntry) {
       EXPECT_EQ(out, "") << t;
     }
   }
-  RegExp_Checker c;
-  EXPECT_EQ(ParseDump(c, "a[1," + nines + "]"), "([1,inf] 1 (a 0 p1))");
+  // A bound past the range of a double is held at the largest one, so the printed expression
+  // shows a number (never "inf") and parses again. (Digits are accumulated in doubles, so a bound
+  // beyond 2^53 comes back rounded, not digit for digit.)
+  for (const std::string& t : texts) {
+    RegExp_Checker c;
+    ASSERT_NE(c.ParseExpression(t.c_str(), 0), nullptr) << t;
+    char* printed = c.ExprToString(c.m_pRoot);
+    ASSERT_NE(printed, nullptr) << t;
+    EXPECT_EQ(std::string(printed).find("inf"), std::string::npos) << printed;
+    RegExp_Checker again;
+    EXPECT_NE(again.ParseExpression(printed, 0), nullptr) << printed;
+    std::free(printed);
+  }
 }
 
 TEST(Parser, ZeroNullableCounterMinOnlyWhenAsked) {
