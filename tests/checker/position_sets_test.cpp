@@ -249,6 +249,13 @@ TEST(PositionSets, CommonLetterRecordsTheSmallerClashingPosition) {
   EXPECT_EQ(c.m_nConflictPos1, -7);
   // A stale stamp from an earlier call does not count.
   EXPECT_FALSE(c.HasCommonLetter(z, y));
+  // A record without a symbol in the first set (a sentinel that the FollowLast variant copied
+  // like an element) stamps nothing, although its cleared letter index is a's.
+  Pos_Set withBare = MakeTestSet(c, "b2");
+  Node_Info* bare = c.TakeInfo();
+  bare->pNext = withBare->pNext;
+  withBare->pNext = bare;
+  EXPECT_FALSE(c.HasCommonLetter(withBare, MakeTestSet(c, "a5")));
 }
 
 TEST(PositionSets, DedupByPositionAndByLetter) {
@@ -297,9 +304,15 @@ TEST(NodeFlags, InIterationRepeatAndFlex) {
       {"ab?", "0:0/0/1 1:0/0/1 2:0/0/-1 3:0/0/1"},
       {"a?b?", "0:0/0/1 1:0/0/-1 2:0/0/1 3:0/0/-1 4:0/0/-1"},
       {"a[2,3]+b", "0:0/0/1 1:1/1/1.5 2:0/0/1 3:0/0/1.5"},
+      {"a+b[2,3]", "0:0/0/1 1:0/0/1 2:1/1/1.5 3:0/0/1.5"},
+      // A concatenation passes the factor to an operand only when the other one is nullable;
+      // under a star the factor -1.0 makes a counter [2,2] repeat, the factor 1.0 does not.
+      {"(a[2,2]b[2,2]?)*", "0:0/0/1 1:1/1/1 2:0/0/1 3:1/0/1 4:0/0/-1 5:1/0/1 6:1/1/-1"},
+      {"(a[2,2]?b[2,2])*", "0:0/0/1 1:1/0/1 2:0/0/-1 3:0/0/1 4:1/1/1 5:1/0/1 6:1/1/-1"},
       // Counters: n > m repeats; n = m repeats only when (k n) / (k n - 1) <= f(E).
       {"a[2,3]", "0:0/0/1 1:1/1/1.5"},
       {"a[3,3]", "0:0/0/1 1:1/0/1"},
+      {"(a[2,3])[3,3]", "0:0/0/1 1:1/1/1.5 2:1/1/1.5"},  // ratio 3 / 2 equals the body's flex
       {"a[1,1]", "0:0/0/1 1:0/0/1"},
       {"(a[2,3])[2,2]", "0:0/0/1 1:1/1/1.5 2:1/0/1.5"},
       {"(a[2,3])[4,4]", "0:0/0/1 1:1/1/1.5 2:1/1/1.5"},
