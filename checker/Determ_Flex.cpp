@@ -11,13 +11,19 @@
 //      fail at the union, a?a and a*a at the concatenation.
 //   T2, position clash, at an iteration over a body K: a symbol in FollowLast(K) that First(K)
 //      holds at another position. (aa*)* fails: after the second a the first may come again;
-//      (aa)* and (a+b)* pass, since there the symbol that may follow the end of the body is the
-//      body's first position itself.
+//      (a*b?)* passes, since the positions that may follow the end of its body, a1 and b2, are
+//      the body's first positions themselves.
 //
 // Beside the sets a flex value travels up (1.0 for a leaf, -1.0 for "unbounded") and, with the
 // factor that travels down (the product of the upper bounds of the enclosing counters, -1.0 below
 // a star), decides whether a counter may follow itself (its repeat flag): a[2,2]a passes because
 // the counter's ratio 2.0 is above its body's flex 1.0, a[2,3]a fails because n > m.
+//
+// Where the verdicts of the two tests part: a counter whose upper bound does not exceed its lower
+// bound, over a body that cannot be skipped but ends in an iteration (flex -1.0), as in
+// (b?a!)[1,1]b. CheckDetermCounting lets such a counter follow itself because of the body's flex
+// -1.0 and finds b1 clashing with the last b; here the counter repeats only when n > m or its
+// ratio is at most the body's flex, and the expression passes.
 //
 // Iterations: '*', an unbounded counter e[m,] and '!' (one or more, e[1,]) test their body with
 // the factor -1.0, set no bound on the flex (-1.0), run T2 and wrap their FollowLast around to

@@ -395,7 +395,8 @@ class RegExp_Checker {
   // CheckDetermFollowLast on a '*', '!' or counter node. A union or concatenation that passes gets
   // its m_pVerified byte set to 1, and a node whose byte is 1 passes at once. A clash is recorded
   // in m_pIterConflictNode, m_nConflictPos1, the Diag_Record and, while m_bExplain is 1, the
-  // explanation. A counter that neither iterates nor lies inside an iteration (bInIter 0) passes.
+  // explanation. A counter that neither iterates nor lies inside an iteration (bInIter 0) passes,
+  // and so does one with upper bound 0.
   bool CheckIterDeterm(Tree_Node* pNode, unsigned char bListElements);
 
   // ---- Single-pass determinism test with flex values ----
