@@ -19,6 +19,9 @@ struct SetSizes {
   double first = 0;
   double last = 0;
   double followLast = 0;
+  // FollowLast already holds every position of First: an iteration, and '?', a counter that does
+  // not repeat or a union over such operands. The wrap-around of an iteration above adds nothing.
+  bool wraps = false;
 };
 
 // '*', '!' and a counter whose upper bound is above 1 or unbounded may follow themselves.
@@ -48,6 +51,7 @@ SetSizes CountNode(const Tree_Node* node, double* pTotal) {
         s.first = l.first + r.first;
         s.last = l.last + r.last;
         s.followLast = l.followLast + r.followLast;
+        s.wraps = l.wraps && r.wraps;
         break;
       case '@':
         s.first = l.first + (nullL ? r.first : 0);
@@ -61,10 +65,11 @@ SetSizes CountNode(const Tree_Node* node, double* pTotal) {
         s.first = l.first;
         s.last = l.last;
         s.followLast = l.followLast;
+        s.wraps = l.wraps;
         if (Iterates(info)) {
-          // The wrap-around adds First(E) to FollowLast(E); an operand that iterates itself
-          // already holds its First there, and positions already present are not added again.
-          if (!Iterates(node->pLeft->pInfo)) s.followLast += l.first;
+          // The wrap-around adds First(E) to FollowLast(E), less the positions already there.
+          if (!l.wraps) s.followLast += l.first;
+          s.wraps = true;
           *pTotal += l.last * l.first;  // Follow of each last position gets First(E)
         }
         break;

@@ -57,6 +57,11 @@ TEST(SetBudget, DeepAndLongShapesAtTheLengthLimitFit) {
       std::string(149999, 'a'),
       "(" + std::string(74998, 'a') + ")*",
       LongUnion(2000) + std::string(3, '*'),
+      [] {  // stars and options in turn: every star's FollowLast already holds its First
+        std::string t = "a";
+        for (int i = 0; i < 74999; ++i) t += "*?";
+        return t;
+      }(),
   };
   for (const std::string& text : shapes) {
     RegExp_Checker c;
@@ -70,13 +75,13 @@ TEST(SetBudget, DeepAndLongShapesAtTheLengthLimitFit) {
 TEST(SetBudget, CountNeverUndercountsTheRecordsTaken) {
   std::mt19937 rng(7);
   const char* atoms[] = {"a", "b", "c", "~", "#"};
-  const char* postfix[] = {"*", "?", "!", "[2,3]", "[0,]", "[1,1]", "[2,0]"};
+  const char* postfix[] = {"*", "?", "!", "[2,3]", "[0,]", "[1,1]", "[2,0]", "*?"};
   for (int round = 0; round < 400; ++round) {
     std::string e = atoms[rng() % 5];
     int steps = 1 + rng() % 12;
     for (int i = 0; i < steps; ++i) {
       switch (rng() % 4) {
-        case 0: e = "(" + e + ")" + postfix[rng() % 7]; break;
+        case 0: e = "(" + e + ")" + postfix[rng() % 8]; break;
         case 1: e = "(" + e + "+" + atoms[rng() % 5] + ")"; break;
         case 2: e = e + atoms[rng() % 5]; break;
         default: e = "(" + std::string(atoms[rng() % 3]) + "*" + e + ")"; break;
