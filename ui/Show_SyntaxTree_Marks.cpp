@@ -99,12 +99,11 @@ struct Mask_Walk {
         if (!Append(node->pLeft, &mU, &cU)) return false;
         d = mU && cU < nVisited && (info->cSymbol == '[' || bMark);
         count = cU;
-        char tail[700];  // ")" and the operator, or ")" and "[m,n]"
+        // ")" and the operator, or ")" and "[m,n]" as the printer writes them.
+        int nTail = 1;
         if (info->cSymbol == '[')
-          std::snprintf(tail, sizeof tail, "%s[%.0lf,%.0lf]", bParen ? ")" : "", info->dMin, info->dMax);
-        else
-          std::snprintf(tail, sizeof tail, "%s%c", bParen ? ")" : "", info->cSymbol);
-        out.append(std::strlen(tail), d ? '1' : '0');
+          nTail = std::snprintf(nullptr, 0, "[%.0lf,%.0lf]", info->dMin, info->dMax);
+        out.append(size_t(nTail + (bParen ? 1 : 0)), d ? '1' : '0');
         break;
       }
       default:

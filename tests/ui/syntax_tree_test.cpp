@@ -182,6 +182,11 @@ TEST_F(SyntaxTreeTest, DisplayShowsVerdictTitleTreeAndBothPanes) {
       // A conflict inside an iteration: the union under the star.
       {L"(a*+a)*", kNonDetVerdict, TitleOf(L"a*+a"), L"+^(*^(a[1]),a[2])", true, nullptr, true,
        L"(a*+a)*", "PRRRRPP"},
+      // '!' is tested like [1,] and printed like '*': its conflict is found and coloured.
+      {L"a!a", kNonDetVerdict, TitleOf(L"a!a"), L"@^(!^(a[1]),a[2])", true, nullptr, true, L"a!a",
+       "RRR"},
+      {L"(a+a)!", kNonDetVerdict, TitleOf(L"a+a"), L"+^(a[1],a[2])", true, nullptr, true,
+       L"(a+a)!", "PRRRPP"},
       // The language of (a+b)*a(a+b) is not deterministic.
       {L"(a+b)*a(a+b)", kNonDetVerdict, TitleOf(L"(a+b)*a"), L"@^(*^(+^(a[1],b[2])),a[3])", true,
        kNotDetLanguage, false, L"(a+b)*a(a+b)", "RRRRRRRPPPPP"},
@@ -261,10 +266,15 @@ TEST_F(SyntaxTreeTest, WindowIsPlacedAndHiddenAndShownAgain) {
   EXPECT_FALSE(Win().IsWindowVisible());
   EXPECT_EQ(Win().m_pChecker, nullptr);
 
-  // "Close" hides it; the next good expression shows it again, with a fresh tree, in place.
+  // "Close" and Escape hide it; the next good expression shows it again, with a fresh tree, in
+  // place.
   Show(L"a*");
   ASSERT_TRUE(Win().IsWindowVisible());
   EXPECT_EQ(TreeDump(), L"*(a[1])");
+  test_driver::PressKey(Win(), test_driver::kEscape);
+  EXPECT_FALSE(Win().IsWindowVisible());
+  Show(L"a*");
+  ASSERT_TRUE(Win().IsWindowVisible());
   Win().MoveWindow(10, 10, 300, 300);
   test_driver::PressButton(Win(), IDCANCEL);
   EXPECT_FALSE(Win().IsWindowVisible());
@@ -439,6 +449,7 @@ TEST_F(SyntaxTreeTest, ComputeSetsListTheSlotsTheTestLeft) {
       {L"ab+ba", {0}, ID_COMPUTE_FIRST_SET, L"Set Elem is empty! "},
       // A selection with an option or a counter finds its node like any other.
       {L"(a?b)[2,3]a", {0}, ID_COMPUTE_FIRST_SET, L"Set Elem :  a(1)  \r\n"},
+      {L"a!a", {0}, ID_COMPUTE_FIRST_SET, L"Set Elem :  a(1)  \r\n"},
       // An item whose sub-expression is no node of the syntax tree.
       {L"ca*b?a", {0}, ID_COMPUTE_FIRST_SET, kErrorSelect},
       {L"ca*b?a", {0}, ID_COMPUTE_FOLLOWLAST_SET, kErrorSelect},
