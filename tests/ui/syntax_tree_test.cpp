@@ -338,6 +338,9 @@ TEST_F(SyntaxTreeTest, LeftClickEnlargesTheClickedSubExpression) {
       {L"x(a[2,3])", 0, {1}, "PSSSSSS"},
       {L"xa*", 0, {1}, "PSP"},
       {L"a+a", 0, {1}, "NNR"},
+      // An empty word is found by its number.
+      {L"~+~", 0, {1}, "PPS"},
+      {L"x(~+a+a)", 1, {1, 0, 0}, "PPSPNPNP"},
   };
   for (const Click_Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "expression " << Ascii(c.expr) << " view " << c.nView);
