@@ -41,48 +41,6 @@ bool IsSymbolChar(char c) {
 struct Walk {
   RegExp_Checker& ck;
 
-  // Stores a set in a slot; a different set the slot held is handed back first.
-  void Put(Pos_Set* slot, Pos_Set set) {
-    if (*slot != nullptr && *slot != set) ck.FreeSet(*slot);
-    *slot = set;
-  }
-
-  // A fresh sentinel without elements.
-  Pos_Set NewHead() { return ck.TakeInfo(); }
-
-  // A fresh sentinel over a chain returned by UnionSets (not null).
-  Pos_Set HeadOver(Node_Info* chain) {
-    Pos_Set head = ck.TakeInfo();
-    head->pNext = chain;
-    head->pTail = chain->pTail;
-    return head;
-  }
-
-  // Appends the chain of the set in *from at the end of head, hands back the set's sentinel and
-  // empties the slot.
-  void Move(Pos_Set head, Pos_Set* from) {
-    Pos_Set set = *from;
-    if (set == nullptr) return;
-    Node_Info* first = set->pNext;
-    if (first != nullptr) {
-      if (head->pNext != nullptr)
-        head->pTail->pNext = first;
-      else
-        head->pNext = first;
-      head->pTail = set->pTail;
-    }
-    ck.FreeInfo(set);
-    *from = nullptr;
-  }
-
-  // Hands back a sentinel without elements and empties its slot.
-  void Tidy(Pos_Set* slot) {
-    if (*slot != nullptr && (*slot)->pNext == nullptr) {
-      ck.FreeInfo(*slot);
-      *slot = nullptr;
-    }
-  }
-
   // Hands back a whole set and empties its slot.
   void Release(Pos_Set* slot) {
     ck.FreeSet(*slot);
@@ -144,23 +102,15 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
   };
 
   if (!info->bIsOp) {
-    w.Put(followLast, nullptr);
+    PutSet(followLast, nullptr);
     // '#', '~' and symbols that occur once never enter a set.
     bool bEntersSets = IsSymbolChar(info->cSymbol) &&
                        (m_pLetterCount == nullptr || m_pLetterCount[info->nLetter] >= 2);
     if (!bEntersSets) {
-      w.Put(first, nullptr);
+      PutSet(first, nullptr);
       return true;
     }
-    Node_Info* elem = TakeInfo();
-    elem->cSymbol = info->cSymbol;
-    elem->nLetter = info->nLetter;
-    elem->nNodeNum = info->nNodeNum;
-    elem->nPos = info->nPos;
-    Pos_Set head = TakeInfo();
-    head->pNext = elem;
-    head->pTail = elem;
-    w.Put(first, head);
+    PutSet(first, LeafSet(pNode));
     return true;
   }
 
@@ -181,15 +131,15 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
         if (HasCommonLetter(*followR, *firstL)) return conflict(10, 11, true);
         if (HasCommonLetter(*followL, *firstR)) return conflict(11, 10, true);
       }
-      w.Put(first, w.NewHead());
+      PutSet(first, TakeInfo());
       if (HasElements(*firstR) && w.LettersClash(*firstL, *firstR)) return conflict(0, 0, false);
-      w.Move(*first, firstL);
-      w.Move(*first, firstR);
-      w.Tidy(first);
-      w.Put(followLast, w.NewHead());
-      w.Move(*followLast, followL);
-      w.Move(*followLast, followR);
-      w.Tidy(followLast);
+      MoveSet(*first, firstL);
+      MoveSet(*first, firstR);
+      TidySet(first);
+      PutSet(followLast, TakeInfo());
+      MoveSet(*followLast, followL);
+      MoveSet(*followLast, followR);
+      TidySet(followLast);
       return true;
     }
 
@@ -232,23 +182,23 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
 
       // FollowLast(e1 e2): FollowLast(e2), then, when e2 is nullable, FollowLast(e1) and the
       // letters of First(e2) not present yet.
-      w.Put(followLast, w.NewHead());
-      w.Move(*followLast, followR);
+      PutSet(followLast, TakeInfo());
+      MoveSet(*followLast, followR);
       if (bRightNullable) {
-        w.Move(*followLast, followL);
+        MoveSet(*followLast, followL);
         Node_Info* chain = UnionSets((*followLast)->pNext, ChainOf(*firstR), 1);
-        w.Put(followLast, chain != nullptr ? w.HeadOver(chain) : nullptr);
+        PutSet(followLast, MakeSetOrNull(chain));
       } else {
         w.Release(followL);
       }
-      w.Tidy(followLast);
+      TidySet(followLast);
 
       // First(e1 e2): First(e1), then First(e2) when e1 is nullable.
-      w.Put(first, w.NewHead());
-      w.Move(*first, firstL);
-      if (bLeftNullable && HasElements(*firstR)) w.Move(*first, firstR);
+      PutSet(first, TakeInfo());
+      MoveSet(*first, firstL);
+      if (bLeftNullable && HasElements(*firstR)) MoveSet(*first, firstR);
       if (*firstR != nullptr) w.Release(firstR);
-      w.Tidy(first);
+      TidySet(first);
       return true;
     }
 
@@ -259,11 +209,11 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
       Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
       Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
       Node_Info* chain = UnionSets(ChainOf(*followL), ChainOf(*firstL), 1);
-      w.Put(followLast, chain != nullptr ? w.HeadOver(chain) : nullptr);
-      w.Put(first, w.NewHead());
-      w.Move(*first, firstL);
+      PutSet(followLast, MakeSetOrNull(chain));
+      PutSet(first, TakeInfo());
+      MoveSet(*first, firstL);
       w.Release(followL);
-      w.Tidy(first);
+      TidySet(first);
       return true;
     }
 
@@ -274,14 +224,14 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
       *pFlexOut = -1.0;
       Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
       Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
-      w.Put(first, w.NewHead());
-      w.Move(*first, firstL);
-      w.Tidy(first);
+      PutSet(first, TakeInfo());
+      MoveSet(*first, firstL);
+      TidySet(first);
       if (*followL != nullptr) {
-        w.Put(followLast, w.NewHead());
-        w.Move(*followLast, followL);
+        PutSet(followLast, TakeInfo());
+        MoveSet(*followLast, followL);
       } else {
-        w.Put(followLast, nullptr);
+        PutSet(followLast, nullptr);
       }
       return true;
     }
@@ -294,8 +244,8 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
       bool bUnbounded = n < 0.0;
       if (!bUnbounded && n - 0.0 < 0.01) {
         // At most the empty word: no positions reach the parent, the body is not tested.
-        w.Put(first, nullptr);
-        w.Put(followLast, nullptr);
+        PutSet(first, nullptr);
+        PutSet(followLast, nullptr);
         return true;
       }
       if (bUnbounded) {
@@ -327,10 +277,10 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
       // FollowLast(L) is copied: the body keeps its own set.
       Node_Info* chain =
           UnionSets(ChainOf(*followL), info->bRepeat ? ChainOf(*firstL) : nullptr, 1);
-      w.Put(followLast, chain != nullptr ? w.HeadOver(chain) : nullptr);
-      w.Put(first, w.NewHead());
-      w.Move(*first, firstL);
-      w.Tidy(first);
+      PutSet(followLast, MakeSetOrNull(chain));
+      PutSet(first, TakeInfo());
+      MoveSet(*first, firstL);
+      TidySet(first);
       return true;
     }
 

@@ -60,37 +60,6 @@ bool InTable(int nLetter) { return nLetter >= 0 && nLetter < 128; }
 struct FlexSets {
   RegExp_Checker& ck;
 
-  // Stores a set in a slot; a different set the slot held is handed back first.
-  void Put(Pos_Set* slot, Pos_Set set) {
-    if (*slot != nullptr && *slot != set) ck.FreeSet(*slot);
-    *slot = set;
-  }
-
-  // Appends the chain of the set in *from at the end of head, hands back the set's sentinel and
-  // empties the slot.
-  void Move(Pos_Set head, Pos_Set* from) {
-    Pos_Set set = *from;
-    if (set == nullptr) return;
-    Node_Info* first = set->pNext;
-    if (first != nullptr) {
-      if (head->pNext != nullptr)
-        head->pTail->pNext = first;
-      else
-        head->pNext = first;
-      head->pTail = set->pTail;
-    }
-    ck.FreeInfo(set);
-    *from = nullptr;
-  }
-
-  // A set without elements goes back to the pool; its slot becomes null.
-  void Tidy(Pos_Set* slot) {
-    if (*slot != nullptr && (*slot)->pNext == nullptr) {
-      ck.FreeInfo(*slot);
-      *slot = nullptr;
-    }
-  }
-
   // T1 on one joined chain: true when a letter occurs twice.
   bool LetterRepeats(Pos_Set set) {
     for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = 0;
@@ -145,13 +114,13 @@ struct FlexSets {
   // size: a copy left at every level of a nest of iterations over a long FollowLast set would
   // take that set's length times the depth.
   void IterFollowLast(Pos_Set* slot, Pos_Set* bodyFollowLast, Pos_Set bodyFirst, bool bWrap) {
-    Put(slot, ck.TakeInfo());
-    Move(*slot, bodyFollowLast);
+    ck.PutSet(slot, ck.TakeInfo());
+    ck.MoveSet(*slot, bodyFollowLast);
     if (bWrap && HasElements(bodyFirst)) {
       AppendCopy(*slot, bodyFirst);
       ck.DedupSetByLetter(*slot);
     }
-    Tidy(slot);
+    ck.TidySet(slot);
   }
 };
 
@@ -186,8 +155,8 @@ bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pF
   Pos_Set* followLast = &m_pFollowLast[info->nNodeNum];
 
   if (!info->bIsOp) {
-    s.Put(followLast, nullptr);
-    s.Put(first, IsSymbolChar(info->cSymbol) ? LeafSet(node) : nullptr);
+    PutSet(followLast, nullptr);
+    PutSet(first, IsSymbolChar(info->cSymbol) ? LeafSet(node) : nullptr);
     *pFlexOut = 1.0;
     return true;
   }
@@ -210,18 +179,18 @@ bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pF
       Pos_Set* followR = &m_pFollowLast[R->pInfo->nNodeNum];
 
       bool bRightHasFirst = HasElements(*firstR);
-      s.Put(first, TakeInfo());
-      s.Move(*first, firstL);
-      s.Move(*first, firstR);
+      PutSet(first, TakeInfo());
+      MoveSet(*first, firstL);
+      MoveSet(*first, firstR);
       if (bRightHasFirst && s.LetterRepeats(*first)) return false;
-      s.Tidy(first);
+      TidySet(first);
 
       bool bJoined = HasElements(*followL) && HasElements(*followR);
-      s.Put(followLast, TakeInfo());
-      s.Move(*followLast, followL);
-      s.Move(*followLast, followR);
+      PutSet(followLast, TakeInfo());
+      MoveSet(*followLast, followL);
+      MoveSet(*followLast, followR);
       if (bJoined) DedupSetByLetter(*followLast);
-      s.Tidy(followLast);
+      TidySet(followLast);
       return true;
     }
 
@@ -248,24 +217,24 @@ bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pF
 
       // FollowLast(e1 e2): FollowLast(e2), then, when e2 is nullable, FollowLast(e1) and a copy
       // of First(e2). When e2 is not nullable FollowLast(e1) stays in its slot.
-      s.Put(followLast, TakeInfo());
-      s.Move(*followLast, followR);
+      PutSet(followLast, TakeInfo());
+      MoveSet(*followLast, followR);
       if (bRightNullable) {
-        s.Move(*followLast, followL);
+        MoveSet(*followLast, followL);
         s.AppendCopy(*followLast, *firstR);
         DedupSetByLetter(*followLast);
       }
-      s.Tidy(followLast);
+      TidySet(followLast);
 
       // First(e1 e2): First(e1), then First(e2) when e1 is nullable. Otherwise First(e2) stays
       // in its slot.
-      s.Put(first, TakeInfo());
-      s.Move(*first, firstL);
+      PutSet(first, TakeInfo());
+      MoveSet(*first, firstL);
       if (bLeftNullable && HasElements(*firstR)) {
-        s.Move(*first, firstR);
+        MoveSet(*first, firstR);
         if (s.LetterRepeats(*first)) return false;
       }
-      s.Tidy(first);
+      TidySet(first);
       return true;
     }
 
@@ -275,21 +244,21 @@ bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pF
       if (HasElements(*firstL) && HasElements(*followL) && s.PositionsClash(*firstL, *followL))
         return false;
       s.IterFollowLast(followLast, followL, *firstL, true);
-      s.Put(first, TakeInfo());
-      s.Move(*first, firstL);
-      s.Tidy(first);
+      PutSet(first, TakeInfo());
+      MoveSet(*first, firstL);
+      TidySet(first);
       return true;
     }
 
     case '?': {
       if (!CheckDetermFlex(L, dFactor, pFlexOut)) return false;
       *pFlexOut = -1.0;
-      s.Put(first, TakeInfo());
-      s.Move(*first, firstL);
-      s.Tidy(first);
-      s.Put(followLast, TakeInfo());
-      s.Move(*followLast, followL);
-      s.Tidy(followLast);
+      PutSet(first, TakeInfo());
+      MoveSet(*first, firstL);
+      TidySet(first);
+      PutSet(followLast, TakeInfo());
+      MoveSet(*followLast, followL);
+      TidySet(followLast);
       return true;
     }
 
@@ -301,8 +270,8 @@ bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pF
       double n = info->dMax;
       if (!bUnbounded && n - 0.0 < 0.01) {
         // At most the empty word: no positions, the body is not visited.
-        s.Put(first, nullptr);
-        s.Put(followLast, nullptr);
+        PutSet(first, nullptr);
+        PutSet(followLast, nullptr);
         *pFlexOut = 1.0;
         return true;
       }
@@ -329,9 +298,9 @@ bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pF
           s.PositionsClash(*firstL, *followL))
         return false;
       s.IterFollowLast(followLast, followL, *firstL, info->bRepeat != 0);
-      s.Put(first, TakeInfo());
-      s.Move(*first, firstL);
-      s.Tidy(first);
+      PutSet(first, TakeInfo());
+      MoveSet(*first, firstL);
+      TidySet(first);
       return true;
     }
 

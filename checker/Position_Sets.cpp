@@ -104,6 +104,33 @@ void RegExp_Checker::SetSlot(Pos_Set* slots, Tree_Node* node, Pos_Set set) {
     FreeSet(set);
 }
 
+void RegExp_Checker::PutSet(Pos_Set* slot, Pos_Set set) {
+  if (*slot != nullptr && *slot != set) FreeSet(*slot);
+  *slot = set;
+}
+
+void RegExp_Checker::MoveSet(Pos_Set head, Pos_Set* from) {
+  Pos_Set set = *from;
+  if (set == nullptr) return;
+  Node_Info* first = set->pNext;
+  if (first != nullptr) {
+    if (head->pNext != nullptr)
+      head->pTail->pNext = first;
+    else
+      head->pNext = first;
+    head->pTail = set->pTail;
+  }
+  FreeInfo(set);
+  *from = nullptr;
+}
+
+void RegExp_Checker::TidySet(Pos_Set* slot) {
+  if (*slot != nullptr && (*slot)->pNext == nullptr) {
+    FreeInfo(*slot);
+    *slot = nullptr;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Primitives
 

@@ -354,6 +354,14 @@ class RegExp_Checker {
   Pos_Set GetSlot(Pos_Set* slots, Tree_Node* node) const;
   // Stores a set in a node's slot; without such a slot the set goes back to the pool.
   void SetSlot(Pos_Set* slots, Tree_Node* node, Pos_Set set);
+  // Moves of sets between slots, for the walks that build a node's sets from its children's.
+  // Stores a set in a slot; a different set the slot held goes back to the pool first.
+  void PutSet(Pos_Set* slot, Pos_Set set);
+  // Appends the elements of the set in *from at the end of head (a sentinel), hands the moved
+  // set's sentinel back to the pool and empties the slot; an empty slot adds nothing.
+  void MoveSet(Pos_Set head, Pos_Set* from);
+  // A set without elements in the slot goes back to the pool and the slot becomes null.
+  void TidySet(Pos_Set* slot);
   // UnionSets for the FollowLast of an iteration: b gives no position already copied.
   Node_Info* UnionIterSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters);
   // Follow[node] := Follow[node] ++ chain (an empty set is created first when missing).
