@@ -142,6 +142,52 @@ TEST(LanguageTesterTest, GenerationFailureRows) {
   EXPECT_LT(fits.size(), size_t(kGeneratedExpressionBuffer));
 }
 
+// An expression whose minimal automaton is a chain whose raw generated text has exactly the given
+// length (at least 61). Built from the end of the chain ("~") upwards: "a" X gives "~(a@X)", 5
+// more; "(aX)?" gives "~(a@X)?", 6 more; "(a+b)X" gives "~(a@X+bX)" (the second exit takes the
+// memo text), twice X and 7 more; "((a+b)X)?" twice X and 8 more.
+std::string ExpressionWithRawTextLength(size_t length) {
+  std::string ops;  // from the top of the chain down
+  size_t n = length;
+  while (n > 60) {
+    ops += (n - 7) % 2 == 0 ? 'D' : 'E';
+    n = ops.back() == 'D' ? (n - 7) / 2 : (n - 8) / 2;
+  }
+  size_t rest = n - 1;
+  while (rest % 5 != 0) {
+    ops += 'C';
+    rest -= 6;
+  }
+  ops += std::string(rest / 5, 'c');
+  std::string x = "~";
+  for (size_t i = ops.size(); i-- > 0;) {
+    if (ops[i] == 'c') x = "a" + x;
+    if (ops[i] == 'C') x = "(a" + x + ")?";
+    if (ops[i] == 'D') x = "(a+b)" + x;
+    if (ops[i] == 'E') x = "((a+b)" + x + ")?";
+  }
+  return x;
+}
+
+// The parser takes texts of up to 149999 characters: a raw text that long is tidied and shown,
+// one character more is too long (the generation may stop early, the answer must stay the same).
+TEST(LanguageTesterTest, RefusesAGeneratedTextExactlyWhenTheParserWould) {
+  Language_Tester t;
+  for (size_t length : {size_t(149999), size_t(150000)}) {
+    std::string e = ExpressionWithRawTextLength(length);
+    unsigned char out = 7;
+    testing::internal::CaptureStdout();
+    char* text = t.GenerateDetermExpression(e.c_str(), &out);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, 1) << length;
+    EXPECT_EQ(text != nullptr, length < 150000) << length;
+    if (text) {
+      EXPECT_EQ(t.IsLanguageEqual(text, e.c_str()), 1) << length;
+    }
+    free(text);
+  }
+}
+
 TEST(LanguageTesterTest, CounterExampleSplitAndWord) {
   Language_Tester t;
   EXPECT_EQ(t.CounterExampleSplit("a+a", 1, 2), 0);
