@@ -56,8 +56,8 @@ bool AppendExpr(const Tree_Node* node, std::string& out) {
         out += info->cSymbol;
         return true;
       }
-      char bounds[700];  // "%.0lf" of any double has at most 309 digits and a sign
-      std::snprintf(bounds, sizeof bounds, "[%.0lf,%.0lf]", info->dMin, info->dMax);
+      char bounds[RegExp_Checker::kBoundsTextSize];
+      RegExp_Checker::CounterBoundsText(info, bounds, sizeof bounds);
       out += bounds;
       return true;
     }
@@ -87,6 +87,10 @@ char* RegExp_Checker::ExprToString(Tree_Node* pNode) {
   std::string text;
   if (!AppendExpr(pNode, text)) return nullptr;
   return CopyText(text);
+}
+
+int RegExp_Checker::CounterBoundsText(const Node_Info* info, char* pszBuf, int nBufSize) {
+  return std::snprintf(pszBuf, nBufSize, "[%.0lf,%.0lf]", info->dMin, info->dMax);
 }
 
 int RegExp_Checker::FirstPosition(Tree_Node* pNode) {

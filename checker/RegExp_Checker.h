@@ -434,6 +434,11 @@ class RegExp_Checker {
   // Prints the subtree as an infix expression ("(a+b)c", "(ab)*", "a[2,-1]", "(ab)!"). Null for
   // a null node or a node kind it cannot print.
   char* ExprToString(Tree_Node* pNode);
+  // Writes the bounds of a counter node as ExprToString prints them, "[m,n]" with n -1 when
+  // unbounded, into pszBuf (zero-terminated, cut at nBufSize bytes; null with 0 writes nothing)
+  // and returns the length of the whole text. kBoundsTextSize bytes hold any bounds.
+  static constexpr int kBoundsTextSize = 700;  // "%.0lf" of a double: at most 309 digits, a sign
+  static int CounterBoundsText(const Node_Info* info, char* pszBuf, int nBufSize);
 
   // Writes the explanation of a conflict of kinds (nKind1, nKind2) found at pNode into a fresh
   // m_pszReason (300000 bytes, cut at the bound), fills m_pDiag and colours the positions of the

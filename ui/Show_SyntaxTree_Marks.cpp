@@ -13,7 +13,6 @@
 // The masks are written by one walk into a growing buffer: characters an operator prints before
 // its operand are written as placeholders and filled in once the operand is done, so a mask costs
 // time linear in the printed text, also for the deepest trees the parser accepts.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -102,7 +101,7 @@ struct Mask_Walk {
         // ")" and the operator, or ")" and "[m,n]" as the printer writes them.
         int nTail = 1;
         if (info->cSymbol == '[')
-          nTail = std::snprintf(nullptr, 0, "[%.0lf,%.0lf]", info->dMin, info->dMax);
+          nTail = RegExp_Checker::CounterBoundsText(info, nullptr, 0);
         out.append(size_t(nTail + (bParen ? 1 : 0)), d ? '1' : '0');
         break;
       }

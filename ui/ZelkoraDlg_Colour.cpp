@@ -31,8 +31,8 @@ namespace {
 
 // The characters ExprToString writes for the bounds of a counter: "[m,n]", n = -1 unbounded.
 std::string BoundsText(const Node_Info* info) {
-  char bounds[700];  // "%.0lf" of any double has at most 309 digits and a sign
-  std::snprintf(bounds, sizeof bounds, "[%.0lf,%.0lf]", info->dMin, info->dMax);
+  char bounds[RegExp_Checker::kBoundsTextSize];
+  RegExp_Checker::CounterBoundsText(info, bounds, sizeof bounds);
   return bounds;
 }
 
