@@ -208,6 +208,40 @@ TEST(DetermLanguageTest, StateIndexHasOneSlotPerIdUpToTheLargest) {
   free(index);
 }
 
+TEST(DetermLanguageTest, DiagnosticListings) {
+  Automaton a("0:a1,c2;1:b0,c3;2F:;3F:");
+  Automaton star("0F:a0");
+  Determ_Language d;
+  Orbit* orbits = d.ComputeOrbits(a.p);
+  d.MarkGates(orbits, a.p);
+  Consist_Pair* pairs = d.ConsistentSymbols(star.p);
+  testing::internal::CaptureStdout();
+  d.PrintOrbits(orbits);
+  d.PrintAutomaton(a.p);
+  d.PrintConsistent(pairs);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "=============================orbit====================================================="
+            "\n"
+            "the orbit of 1 is : 3 (1)\n"
+            "the orbit of 2 is : 2 (1)\n"
+            "the orbit of 3 is : 1 (1) 0 (1)\n"
+            "=================================================================================="
+            "\n"
+            "Node:0(0)\nedge:\n0->1(a)\n0->2(c)\n"
+            "Node:1(0)\nedge:\n1->0(b)\n1->3(c)\n"
+            "Node:2(1)\n"
+            "Node:3(1)\n"
+            "**********************************************************************************"
+            "*****\n"
+            "consist:a,f(a) = 0\n");
+  // The copy of a transition list keeps symbols, targets and order.
+  Automaton copy("0:");
+  copy.p->pEdges = d.CopyEdges(a.p->pEdges);
+  EXPECT_EQ(AutomatonText(copy.p), "0:a1,c2");
+  d.FreePairs(pairs);
+  d.FreeOrbits(orbits);
+}
+
 // Automata of tens of thousands of states: the orbit search, the reachable part and the decider
 // recurse as deep as the automaton is long.
 TEST(DetermLanguageTest, SurvivesChainsAndCyclesOfFiftyThousandStates) {
