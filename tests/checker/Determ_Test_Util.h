@@ -75,6 +75,10 @@ inline std::string Marks(Tree_Node* root) {
   return NodeDigits(root, [](Node_Info* i) { return i->nMark; });
 }
 
+inline std::string Repeats(Tree_Node* root) {
+  return NodeDigits(root, [](Node_Info* i) { return int(i->bRepeat); });
+}
+
 // The node the dialogs report: the in-iteration conflict node when set, else the other.
 inline Tree_Node* ReportedNode(RegExp_Checker& ck) {
   return ck.m_pIterConflictNode != nullptr ? ck.m_pIterConflictNode : ck.m_pConflictNode;
@@ -87,6 +91,42 @@ inline bool CheckAsReport(RegExp_Checker& ck, const char* expr, unsigned char bL
   if (root == nullptr) return false;
   double dReturn = 0;
   return ck.CheckDetermCounting(root, 0, 1.0, &dReturn, 1, bList);
+}
+
+// What random expressions a test draws: the leaf symbols (a small alphabet, so that clashes are
+// frequent), the chance in tenths that a node above the last level is a leaf, how many ways the
+// operator draw has (0 a union, 1 and 2 a concatenation, every other a postfix operator) and the
+// postfix operators.
+struct Random_Shape {
+  const char* pszLeaves;
+  unsigned nLeaves;
+  unsigned nLeafTenths;
+  unsigned nOperatorDraws;
+  const char* const* pPostfix;
+  unsigned nPostfix;
+};
+
+// A random expression at most depth operators deep, every operand in parentheses; each draw
+// advances seed, so a seed gives the same expressions on every run.
+inline std::string RandomExpr(unsigned& seed, int depth, const Random_Shape& shape) {
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  if (depth == 0 || next(10) < shape.nLeafTenths)
+    return std::string(1, shape.pszLeaves[next(shape.nLeaves)]);
+  switch (next(shape.nOperatorDraws)) {
+    case 0:
+      return "(" + RandomExpr(seed, depth - 1, shape) + "+" + RandomExpr(seed, depth - 1, shape) +
+             ")";
+    case 1:
+    case 2:
+      return "(" + RandomExpr(seed, depth - 1, shape) + ")(" +
+             RandomExpr(seed, depth - 1, shape) + ")";
+    default:
+      return "(" + RandomExpr(seed, depth - 1, shape) + ")" +
+             shape.pPostfix[next(shape.nPostfix)];
+  }
 }
 
 }  // namespace determ_test

@@ -173,8 +173,7 @@ TEST(DetermCounting, FlexValuesAndRepeatFlags) {
     double dFlex = 0;
     EXPECT_TRUE(Check(ck, c.expr, &dFlex)) << c.expr;
     EXPECT_DOUBLE_EQ(dFlex, c.dFlex) << c.expr;
-    EXPECT_EQ(NodeDigits(ck.m_pRoot, [](Node_Info* i) { return int(i->bRepeat); }), c.repeats)
-        << c.expr;
+    EXPECT_EQ(Repeats(ck.m_pRoot), c.repeats) << c.expr;
   }
 }
 
@@ -337,32 +336,14 @@ TEST(DetermCounting, LongUnionAndSameVerdictTwiceOnOneChecker) {
   EXPECT_EQ(ck.m_nConflictPos1, 2);
 }
 
-
 // Random expressions over a small alphabet, so that clashes are frequent: every one gets a
 // verdict, the window's tree gives the same one, and a conflict can be named, printed and marked.
 // One checker per kind of parse is reused between expressions, as the batch test does.
-std::string RandomExpr(unsigned& seed, int depth, bool bCounters = true) {
-  auto next = [&seed](unsigned n) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % n;
-  };
-  if (depth == 0 || next(10) < 3) return std::string(1, "abcab~#"[next(bCounters ? 7 : 6)]);
-  switch (next(5)) {
-    case 0:
-      return "(" + RandomExpr(seed, depth - 1, bCounters) + "+" +
-             RandomExpr(seed, depth - 1, bCounters) + ")";
-    case 1:
-    case 2:
-      return "(" + RandomExpr(seed, depth - 1, bCounters) + ")(" +
-             RandomExpr(seed, depth - 1, bCounters) + ")";
-    default: {
-      static const char* const kPostfix[] = {"*", "?", "!", "[0,]", "[1,]", "[2,2]", "[1,3]",
-                                             "[0,1]", "[2,0]", "[3,2]", "[1,1]", "[0,2]"};
-      return "(" + RandomExpr(seed, depth - 1, bCounters) + ")" +
-             kPostfix[next(bCounters ? 12 : 3)];
-    }
-  }
-}
+const char* const kPostfix[] = {"*",     "?",     "!",     "[0,]",  "[1,]",  "[2,2]",
+                                "[1,3]", "[0,1]", "[2,0]", "[3,2]", "[1,1]", "[0,2]"};
+const Random_Shape kWithCounters = {"abcab~#", 7, 3, 5, kPostfix, 12};
+// Without '#' and without counters: only '*', '?' and '!'.
+const Random_Shape kWithoutCounters = {"abcab~#", 6, 3, 5, kPostfix, 3};
 
 void Reset(RegExp_Checker& ck) {
   ck.FreeAllSets();
@@ -380,7 +361,7 @@ TEST(DetermCounting, RandomExpressionsGetOneVerdictOnBothTrees) {
   unsigned seed = 2026;
   int nConflicts = 0;
   for (int i = 0; i < 3000; ++i) {
-    std::string expr = RandomExpr(seed, 5);
+    std::string expr = RandomExpr(seed, 5, kWithCounters);
     Tree_Node* reportRoot = report.ParseExpression(expr.c_str(), 0);
     Tree_Node* windowRoot = window.ParseAndComputeSets(expr.c_str());
     ASSERT_NE(reportRoot, nullptr) << expr;
@@ -472,7 +453,7 @@ TEST(DetermCounting, AgreesWithGlushkovWithoutCounters) {
   const int nExpressions = 4000;
   for (int i = 0; i < nExpressions; ++i) {
     // No '#': a part that can never be reached may clash in the test but not in the automaton.
-    std::string expr = RandomExpr(seed, 5, false);
+    std::string expr = RandomExpr(seed, 5, kWithoutCounters);
     Tree_Node* root = ck.ParseExpression(expr.c_str(), 0);
     ASSERT_NE(root, nullptr) << expr;
     double dFlex;

@@ -112,10 +112,6 @@ double FlexOf(RegExp_Checker& ck, const char* expr, bool* pDeterm) {
   return dFlex;
 }
 
-std::string Repeats(Tree_Node* root) {
-  return NodeDigits(root, [](Node_Info* i) { return int(i->bRepeat); });
-}
-
 TEST(DetermFlex, FlexValuesAndRepeatFlags) {
   struct {
     const char* expr;
@@ -302,37 +298,22 @@ TEST(DetermFlex, DeepestTrees) {
 // test asks for n > m or a ratio at most the body's flex. So (b?a!)[1,1]b is deterministic here
 // and not there: a counted part that cannot repeat ends in a!, and only the test with counters
 // lets b1 follow it. Given the other test's repeat flags, this test reaches its verdict.
-std::string RandomExpr(unsigned& seed, int depth) {
-  auto next = [&seed](unsigned n) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % n;
-  };
-  if (depth == 0 || next(10) < 2) return std::string(1, "abcb~#"[next(6)]);
-  switch (next(6)) {
-    case 0:
-      return "(" + RandomExpr(seed, depth - 1) + "+" + RandomExpr(seed, depth - 1) + ")";
-    case 1:
-    case 2:
-      return "(" + RandomExpr(seed, depth - 1) + ")(" + RandomExpr(seed, depth - 1) + ")";
-    default: {
-      static const char* const kPostfix[] = {"*",     "?",     "!",     "[1,]",  "[2,]",
-                                             "[0,]",  "[1,1]", "[2,2]", "[3,2]", "[2,3]",
-                                             "[0,1]", "[2,0]", "[3,3]", "[0,2]"};
-      return "(" + RandomExpr(seed, depth - 1) + ")" + kPostfix[next(14)];
-    }
-  }
-}
+const char* const kPostfix[] = {"*",     "?",     "!",     "[1,]",  "[2,]",
+                                "[0,]",  "[1,1]", "[2,2]", "[3,2]", "[2,3]",
+                                "[0,1]", "[2,0]", "[3,3]", "[0,2]"};
+const Random_Shape kShape = {"abcb~#", 6, 2, 6, kPostfix, 14};
 
 // A random part, half of the time a counted part that cannot repeat by its bounds over a body
 // whose flex is -1.0 and that is not nullable.
 std::string RandomPart(unsigned& seed, int depth) {
   seed = seed * 1103515245u + 12345u;
   unsigned choice = (seed >> 16) % 24;
-  if (choice < 12) return "(" + RandomExpr(seed, depth) + ")";
+  if (choice < 12) return "(" + RandomExpr(seed, depth, kShape) + ")";
   static const char* const kIteration[] = {"!", "[1,]", "[2,]"};
   static const char* const kNoMore[] = {"[1,1]", "[2,2]", "[3,2]", "[3,3]"};
-  return "((" + RandomExpr(seed, depth - 1) + ")?(" + RandomExpr(seed, depth - 1) + ")" +
-         kIteration[choice % 3] + ")" + kNoMore[choice % 4];
+  return "((" + RandomExpr(seed, depth - 1, kShape) + ")?(" +
+         RandomExpr(seed, depth - 1, kShape) + ")" + kIteration[choice % 3] + ")" +
+         kNoMore[choice % 4];
 }
 
 // Copies the repeat flags the test with counters set onto the same nodes of another tree.
@@ -391,7 +372,7 @@ TEST(DetermFlex, AgreesWithTheTestWithCountersWithoutCounters) {
   int nDeterm = 0;
   const int nExpressions = 6000;
   for (int i = 0; i < nExpressions; ++i) {
-    std::string expr = RandomExpr(seed, 5);
+    std::string expr = RandomExpr(seed, 5, kShape);
     // Keep only '*', '?' and '!' of the postfix operators.
     for (std::size_t p; (p = expr.find('[')) != std::string::npos;)
       expr.erase(p, expr.find(']', p) - p + 1);

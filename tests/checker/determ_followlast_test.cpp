@@ -295,26 +295,10 @@ TEST(DetermFollowLast, DeepestTrees) {
 
 // Random expressions: the test agrees with the test with counters on the verdict (both decide by
 // the same sets), and every conflict can be named, printed and explained.
-std::string RandomExpr(unsigned& seed, int depth) {
-  auto next = [&seed](unsigned n) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % n;
-  };
-  if (depth == 0 || next(10) < 3) return std::string(1, "abcab~#"[next(7)]);
-  switch (next(5)) {
-    case 0:
-      return "(" + RandomExpr(seed, depth - 1) + "+" + RandomExpr(seed, depth - 1) + ")";
-    case 1:
-    case 2:
-      return "(" + RandomExpr(seed, depth - 1) + ")(" + RandomExpr(seed, depth - 1) + ")";
-    default: {
-      static const char* const kPostfix[] = {"*",     "?",     "!",     "[0,]",  "[1,]",
-                                             "[2,2]", "[1,3]", "[0,1]", "[2,0]", "[3,2]",
-                                             "[1,1]", "[0,2]", "[2,3]", "[3,3]"};
-      return "(" + RandomExpr(seed, depth - 1) + ")" + kPostfix[next(14)];
-    }
-  }
-}
+const char* const kPostfix[] = {"*",     "?",     "!",     "[0,]",  "[1,]",
+                                "[2,2]", "[1,3]", "[0,1]", "[2,0]", "[3,2]",
+                                "[1,1]", "[0,2]", "[2,3]", "[3,3]"};
+const Random_Shape kShape = {"abcab~#", 7, 3, 5, kPostfix, 14};
 
 TEST(DetermFollowLast, RandomExpressionsAgreeWithTheTestWithCounters) {
   RegExp_Checker diagnosis;
@@ -324,7 +308,7 @@ TEST(DetermFollowLast, RandomExpressionsAgreeWithTheTestWithCounters) {
   int nConflicts = 0;
   const int nExpressions = 4000;
   for (int i = 0; i < nExpressions; ++i) {
-    std::string expr = RandomExpr(seed, 5);
+    std::string expr = RandomExpr(seed, 5, kShape);
     Tree_Node* root = diagnosis.ParseWithFirstFollowLast(expr.c_str());
     ASSERT_NE(root, nullptr) << expr;
     bool bDiagnosis = diagnosis.CheckDetermFollowLast(root, 1);
