@@ -16,6 +16,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Test_Driver.h"
+#include "tests/ui/Ui_Test_Util.h"
 #include "ui/ZelkoraDlg.h"
 
 namespace {
@@ -54,25 +55,18 @@ class Snapshot_Responder : public RecordingResponder {
 
 const wchar_t kInitialTotal[] = L"Number of Total Expressions: 0";
 
-class BatchTest : public ::testing::Test {
+class BatchTest : public Main_Dialog_Test<Snapshot_Responder> {
  protected:
-  static void SetUpTestSuite() { AfxEnsureWindowSystem(); }
-
   void SetUp() override {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zelkora-batch-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     m_dir = tmpl;
-    m_responder = std::make_unique<Snapshot_Responder>();
-    m_dlg = std::make_unique<CMyZelkoraDlg>();
-    ASSERT_TRUE(m_dlg->Create(IDD_MYZELKORA_DIALOG));
-    m_dlg->ShowWindow(SW_SHOW);
+    ASSERT_NO_FATAL_FAILURE(Main_Dialog_Test::SetUp());
     test_driver::ClickTab(*m_dlg, IDC_TAB, 1);
     m_responder->m_pDlg = m_dlg.get();
   }
   void TearDown() override {
-    m_dlg->DestroyWindow();
-    m_dlg.reset();
-    m_responder.reset();
+    Main_Dialog_Test::TearDown();
     std::error_code ec;
     std::filesystem::remove_all(m_dir, ec);
   }
@@ -121,8 +115,6 @@ class BatchTest : public ::testing::Test {
   }
 
   std::filesystem::path m_dir;
-  std::unique_ptr<Snapshot_Responder> m_responder;
-  std::unique_ptr<CMyZelkoraDlg> m_dlg;
 };
 
 TEST_F(BatchTest, ChoosingAFileShowsItsPathAndCancellingKeepsIt) {

@@ -8,6 +8,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Test_Driver.h"
+#include "tests/ui/Ui_Test_Util.h"
 #include "ui/ZelkoraDlg.h"
 
 namespace {
@@ -43,21 +44,11 @@ const Equivalence_Case kCases[] = {
     {L"a+", L"a", L"Not equal\n"},
 };
 
-class EquivalenceTest : public ::testing::Test {
+class EquivalenceTest : public Main_Dialog_Test<> {
  protected:
-  static void SetUpTestSuite() { AfxEnsureWindowSystem(); }
-
   void SetUp() override {
-    m_responder = std::make_unique<RecordingResponder>();
-    m_dlg = std::make_unique<CMyZelkoraDlg>();
-    ASSERT_TRUE(m_dlg->Create(IDD_MYZELKORA_DIALOG));
-    m_dlg->ShowWindow(SW_SHOW);
+    ASSERT_NO_FATAL_FAILURE(Main_Dialog_Test::SetUp());
     test_driver::ClickTab(*m_dlg, IDC_TAB, 2);
-  }
-  void TearDown() override {
-    m_dlg->DestroyWindow();
-    m_dlg.reset();
-    m_responder.reset();
   }
 
   // Types both expressions (each edit emptied first) and presses "Test Language"; returns the
@@ -71,9 +62,6 @@ class EquivalenceTest : public ::testing::Test {
     test_driver::PressButton(*m_dlg, IDC_TEST_LANGUAGE);
     return m_responder->MessageTexts();
   }
-
-  std::unique_ptr<RecordingResponder> m_responder;
-  std::unique_ptr<CMyZelkoraDlg> m_dlg;
 };
 
 class EquivalencePairTest : public EquivalenceTest,

@@ -12,6 +12,7 @@
 #include "checker/RegExp_Checker.h"
 #include "platform/Platform.h"
 #include "platform/Test_Driver.h"
+#include "tests/ui/Ui_Test_Util.h"
 #include "ui/ZelkoraDlg.h"
 
 namespace {
@@ -52,22 +53,8 @@ char DigitOfFormat(const CHARFORMAT2W& cf) {
 const wchar_t* const kNotCorrect = L" This is not a correct regular expression\xFF01 ";
 const wchar_t* const kDeterministic = L"This is Deterministic expression!";
 
-class ReportTest : public ::testing::Test {
+class ReportTest : public Main_Dialog_Test<> {
  protected:
-  static void SetUpTestSuite() { AfxEnsureWindowSystem(); }
-
-  void SetUp() override {
-    m_responder = std::make_unique<RecordingResponder>();
-    m_dlg = std::make_unique<CMyZelkoraDlg>();
-    ASSERT_TRUE(m_dlg->Create(IDD_MYZELKORA_DIALOG));
-    m_dlg->ShowWindow(SW_SHOW);
-  }
-  void TearDown() override {
-    m_dlg->DestroyWindow();
-    m_dlg.reset();
-    m_responder.reset();
-  }
-
   // Puts the text into the expression box and presses "Check Determinism".
   void Check(const wchar_t* expr) {
     m_dlg->m_editExpr.SetWindowText(expr);
@@ -97,9 +84,6 @@ class ReportTest : public ::testing::Test {
       if (Pane().GetLine(i) == L"Why?") return Pane().LineIndex(i);
     return -1;
   }
-
-  std::unique_ptr<RecordingResponder> m_responder;
-  std::unique_ptr<CMyZelkoraDlg> m_dlg;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "checker/RegExp_Checker.h"
 #include "platform/Platform.h"
 #include "platform/Test_Driver.h"
+#include "tests/ui/Ui_Test_Util.h"
 #include "ui/Show_SyntaxTree.h"
 #include "ui/ZelkoraDlg.h"
 
@@ -44,22 +45,8 @@ std::wstring TitleOf(const wchar_t* text) {
   return std::wstring(L"SyntaxTree of:") + text + L"\n                 " + kLegend;
 }
 
-class SyntaxTreeTest : public ::testing::Test {
+class SyntaxTreeTest : public Main_Dialog_Test<> {
  protected:
-  static void SetUpTestSuite() { AfxEnsureWindowSystem(); }
-
-  void SetUp() override {
-    m_responder = std::make_unique<RecordingResponder>();
-    m_dlg = std::make_unique<CMyZelkoraDlg>();
-    ASSERT_TRUE(m_dlg->Create(IDD_MYZELKORA_DIALOG));
-    m_dlg->ShowWindow(SW_SHOW);
-  }
-  void TearDown() override {
-    m_dlg->DestroyWindow();
-    m_dlg.reset();
-    m_responder.reset();
-  }
-
   // Puts the text into the expression box and presses "Show Syntax Tree".
   void Show(const wchar_t* expr) {
     m_dlg->m_editExpr.SetWindowText(expr);
@@ -142,9 +129,6 @@ class SyntaxTreeTest : public ::testing::Test {
     EXPECT_EQ(boxes.size(), 1u);
     return boxes.empty() ? L"" : boxes.back();
   }
-
-  std::unique_ptr<RecordingResponder> m_responder;
-  std::unique_ptr<CMyZelkoraDlg> m_dlg;
 };
 
 // ---------------------------------------------------------------------------------------------
