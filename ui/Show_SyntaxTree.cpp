@@ -15,22 +15,10 @@
 
 #include "automata/Language_Tester.h"
 #include "checker/RegExp_Checker.h"
+#include "ui/Pane_Format.h"
 #include "ui/Text_Conversion.h"
 
 namespace {
-// 隶书 (clerical script), the face of every format of the expression panes.
-const wchar_t kLiShu[] = L"\u96B6\u4E66";
-
-void FillFormat(CHARFORMATW& cf, LONG height, COLORREF color) {
-  cf = CHARFORMATW();
-  cf.cbSize = sizeof(CHARFORMATW);
-  cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_SIZE | CFM_COLOR | CFM_FACE;
-  cf.dwEffects = 0;
-  cf.yHeight = height;
-  cf.crTextColor = color;
-  std::wcsncpy(cf.szFaceName, kLiShu, LF_FACESIZE - 1);
-}
-
 const wchar_t kNotCorrect[] = L" This is not a correct regular expression\xFF01 ";
 const wchar_t kLegendLong[] =
     L"%s%s\n                 ( The symbol '@' stands for concat, '^' marks the the "
@@ -72,11 +60,11 @@ Show_SyntaxTree::Show_SyntaxTree(CWnd* pParent)
       m_bCreated(0),
       m_nVisited(0) {
   RegisterZelkoraResources();
-  FillFormat(m_cfPlain, 400, RGB(0, 0, 0));
-  FillFormat(m_cfSelected, 900, RGB(0, 0, 0));
-  FillFormat(m_cfNonDet, 400, RGB(255, 0, 0));
-  FillFormat(m_cfSelectedNonDet, 900, RGB(255, 0, 0));
-  FillFormat(m_cfGenerated, 400, RGB(255, 0, 0));
+  FillFormat(m_cfPlain, 400, RGB(0, 0, 0), kLiShu);
+  FillFormat(m_cfSelected, 900, RGB(0, 0, 0), kLiShu);
+  FillFormat(m_cfNonDet, 400, RGB(255, 0, 0), kLiShu);
+  FillFormat(m_cfSelectedNonDet, 900, RGB(255, 0, 0), kLiShu);
+  FillFormat(m_cfGenerated, 400, RGB(255, 0, 0), kLiShu);
 }
 
 Show_SyntaxTree::~Show_SyntaxTree() {

@@ -3,26 +3,31 @@
 // scroll bar, and the text conversions.
 #include "ui/ZelkoraDlg.h"
 
+#include <cstddef>
 #include <cwchar>
 
 #include "ui/About_Dlg.h"
+#include "ui/Pane_Format.h"
 #include "ui/Show_SyntaxTree.h"
 #include "ui/Text_Conversion.h"
 
 namespace {
-// Face names of the result pane's formats: 隶书 (clerical script) and 楷书 (regular script).
-const wchar_t kLiShu[] = L"\u96B6\u4E66";
-const wchar_t kKaiShu[] = L"\u6977\u4E66";
+// Where a page puts one control, in the dialog's client coordinates, and the text it gives it
+// (null keeps the control's text).
+struct Page_Place {
+  CWnd* wnd;
+  int left, top, right, bottom;
+  const wchar_t* text;
+};
 
-// A format that sets size, colour and face and switches bold, italic and underline off.
-void FillFormat(CHARFORMATW& cf, LONG height, COLORREF color, const wchar_t* face) {
-  cf = CHARFORMATW();
-  cf.cbSize = sizeof(CHARFORMATW);
-  cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_SIZE | CFM_COLOR | CFM_FACE;
-  cf.dwEffects = 0;
-  cf.yHeight = height;
-  cf.crTextColor = color;
-  std::wcsncpy(cf.szFaceName, face, LF_FACESIZE - 1);
+// Gives every control of a page its text and place, then shows or hides it.
+template <std::size_t N>
+void PlaceControls(const Page_Place (&places)[N], int nCmdShow) {
+  for (const Page_Place& p : places) {
+    if (p.text) p.wnd->SetWindowText(p.text);
+    p.wnd->MoveWindow(CRect(p.left, p.top, p.right, p.bottom), TRUE);
+    p.wnd->ShowWindow(nCmdShow);
+  }
 }
 }  // namespace
 
@@ -169,11 +174,7 @@ void CMyZelkoraDlg::ShowSinglePage(int nCmdShow) {
   CRect rc;
   m_tab.GetClientRect(&rc);
   const int W = rc.right, H = rc.bottom;
-  struct Place {
-    CWnd* wnd;
-    int left, top, right, bottom;
-    const wchar_t* text;
-  } const places[] = {
+  const Page_Place places[] = {
       {&m_richResult, 20, 100, W - 2, H - 40, nullptr},
       {&m_groupSingle, 17, 35, W + 2, H, nullptr},
       {&m_editExpr, 130, 55, W - 200, H - 550, nullptr},
@@ -183,22 +184,14 @@ void CMyZelkoraDlg::ShowSinglePage(int nCmdShow) {
       {&m_staticInput, 20, 63, W - 750, H - 552, L"Input a regular expression:"},
       {&m_btnHelp, 833, 605, W - 2, H - 5, nullptr},
   };
-  for (const Place& p : places) {
-    if (p.text) p.wnd->SetWindowText(p.text);
-    p.wnd->MoveWindow(CRect(p.left, p.top, p.right, p.bottom), TRUE);
-    p.wnd->ShowWindow(nCmdShow);
-  }
+  PlaceControls(places, nCmdShow);
 }
 
 void CMyZelkoraDlg::ShowBatchPage(int nCmdShow) {
   CRect rc;
   m_tab.GetClientRect(&rc);
   const int W = rc.right, H = rc.bottom;
-  struct Place {
-    CWnd* wnd;
-    int left, top, right, bottom;
-    const wchar_t* text;
-  } const places[] = {
+  const Page_Place places[] = {
       {&m_groupBatch, 17, 35, W + 2, H, nullptr},
       {&m_editFile, 140, 55, W - 110, H - 560, nullptr},
       {&m_btnBrowse, 765, 55, W - 85, H - 560, nullptr},
@@ -214,22 +207,14 @@ void CMyZelkoraDlg::ShowBatchPage(int nCmdShow) {
       {&m_staticDeterm, 20, 515, W, H - 115, L"result of deterministic"},
       {&m_editDeterm, 20, 535, W, H - 20, nullptr},
   };
-  for (const Place& p : places) {
-    if (p.text) p.wnd->SetWindowText(p.text);
-    p.wnd->MoveWindow(CRect(p.left, p.top, p.right, p.bottom), TRUE);
-    p.wnd->ShowWindow(nCmdShow);
-  }
+  PlaceControls(places, nCmdShow);
 }
 
 void CMyZelkoraDlg::ShowEquivalencePage(int nCmdShow) {
   CRect rc;
   m_tab.GetClientRect(&rc);
   const int W = rc.right, H = rc.bottom;
-  struct Place {
-    CWnd* wnd;
-    int left, top, right, bottom;
-    const wchar_t* text;
-  } const places[] = {
+  const Page_Place places[] = {
       {&m_groupEquiv, 17, 35, W + 2, H, nullptr},
       {&m_editLang1, 130, 55, W - 5, H - 550, nullptr},
       {&m_editLang2, 130, 100, W - 5, H - 500, nullptr},
@@ -237,11 +222,7 @@ void CMyZelkoraDlg::ShowEquivalencePage(int nCmdShow) {
       {&m_staticLang2, 20, 113, W - 750, H - 502, L"regular expression 2:"},
       {&m_btnTestLanguage, 700, 150, W - 5, H - 465, nullptr},
   };
-  for (const Place& p : places) {
-    if (p.text) p.wnd->SetWindowText(p.text);
-    p.wnd->MoveWindow(CRect(p.left, p.top, p.right, p.bottom), TRUE);
-    p.wnd->ShowWindow(nCmdShow);
-  }
+  PlaceControls(places, nCmdShow);
 }
 
 void CMyZelkoraDlg::OnTcnSelchangeTab(NMHDR*, LRESULT* pResult) {
