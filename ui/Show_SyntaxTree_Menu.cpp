@@ -87,6 +87,14 @@ void AppendSubExpression(CTreeCtrl& tree, HTREEITEM hItem, std::wstring& out) {
   }
 }
 
+// The tree item under the mouse pointer; null over no item.
+HTREEITEM ItemUnderCursor(CTreeCtrl& tree) {
+  CPoint pt;
+  GetCursorPos(&pt);
+  tree.ScreenToClient(&pt);
+  return tree.HitTest(pt);
+}
+
 }  // namespace
 
 CString Show_SyntaxTree::GetSubExpression(HTREEITEM hItem) {
@@ -101,10 +109,7 @@ CString Show_SyntaxTree::GetSubExpression(HTREEITEM hItem) {
 void Show_SyntaxTree::OnClickSyntaxTree(NMHDR*, LRESULT* pResult) {
   *pResult = 0;
   if (m_pChecker == nullptr || m_pChecker->m_pRoot == nullptr) return;
-  CPoint pt;
-  GetCursorPos(&pt);
-  m_tree.ScreenToClient(&pt);
-  HTREEITEM hItem = m_tree.HitTest(pt);
+  HTREEITEM hItem = ItemUnderCursor(m_tree);
   if (hItem == nullptr) return;
   m_nVisited = 0;
   m_tree.SelectItem(hItem);
@@ -119,10 +124,7 @@ void Show_SyntaxTree::OnClickSyntaxTree(NMHDR*, LRESULT* pResult) {
 void Show_SyntaxTree::OnRclickSyntaxTree(NMHDR*, LRESULT* pResult) {
   *pResult = 0;
   if (m_pChecker == nullptr || m_pChecker->m_pRoot == nullptr) return;
-  CPoint pt;
-  GetCursorPos(&pt);
-  m_tree.ScreenToClient(&pt);
-  HTREEITEM hItem = m_tree.HitTest(pt);
+  HTREEITEM hItem = ItemUnderCursor(m_tree);
   if (hItem == nullptr) return;
   m_tree.SelectItem(hItem);
 
@@ -136,6 +138,7 @@ void Show_SyntaxTree::OnRclickSyntaxTree(NMHDR*, LRESULT* pResult) {
     pMenu->AppendMenu(MF_STRING, ID_DIAGNOSIS, L"Diagnosis");
   }
   SetForegroundWindow();
+  CPoint pt;
   GetCursorPos(&pt);
   pMenu->TrackPopupMenu(0, pt.x, pt.y, this);
   delete pMenu;
