@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "checker/RegExp_Checker.h"
@@ -33,6 +34,23 @@ void* CheckedCalloc(std::size_t nCount, std::size_t nSize) {
 }
 
 namespace {
+
+// Hands every set in the slots of the arrays back to the pool, slot by slot, while a tree is
+// current (its slots are the ones in use), then frees the arrays and clears them.
+void FreeSetArrays(RegExp_Checker& ck, std::initializer_list<Pos_Set**> arrays) {
+  if (ck.m_pRoot) {
+    int slots = ck.SetSlotsInUse();
+    for (int i = 0; i < slots; ++i) {
+      for (Pos_Set** array : arrays) {
+        if (*array) {
+          ck.FreeSet((*array)[i]);
+          (*array)[i] = nullptr;
+        }
+      }
+    }
+  }
+  for (Pos_Set** array : arrays) FreeAndClear(*array);
+}
 
 // Records a block: as the head of an empty list, else directly after the head.
 void RecordBlock(Pool_Block** ppList, void* pBlock) {
@@ -134,13 +152,11 @@ RegExp_Checker::~RegExp_Checker() {
   FreeTree(m_pRoot);
   m_pRoot = nullptr;
   // The Last, Follow and FollowLast arrays may outlive a First array that was released alone.
-  std::free(m_pLast);
-  std::free(m_pFollow);
-  std::free(m_pFollowLast);
-  m_pLast = m_pFollow = m_pFollowLast = nullptr;
+  FreeAndClear(m_pLast);
+  FreeAndClear(m_pFollow);
+  FreeAndClear(m_pFollowLast);
 
-  std::free(m_pszPostfix);
-  m_pszPostfix = nullptr;
+  FreeAndClear(m_pszPostfix);
   FreeDiagRecord();
 
   ReleaseBlocks(&m_pInfoBlocks);
@@ -149,25 +165,16 @@ RegExp_Checker::~RegExp_Checker() {
   m_pFreeInfo = nullptr;
   m_pFreeNodes = nullptr;
 
-  std::free(m_pCellPool);
-  std::free(m_pPosColor);
-  std::free(m_pszReason);
-  std::free(m_pUnionStamp);
-  m_pUnionStamp = nullptr;
-  std::free(m_pVerified);
-  std::free(m_pTransTable);
-  std::free(m_pOpStack);
-  std::free(m_pNodeStack);
-  std::free(m_pLetterChars);
-  std::free(m_pPosStamp);
-  m_pCellPool = nullptr;
-  m_pPosColor = nullptr;
-  m_pszReason = nullptr;
-  m_pVerified = nullptr;
-  m_pTransTable = nullptr;
-  m_pOpStack = nullptr;
-  m_pNodeStack = nullptr;
-  m_pLetterChars = nullptr;
+  FreeAndClear(m_pCellPool);
+  FreeAndClear(m_pPosColor);
+  FreeAndClear(m_pszReason);
+  FreeAndClear(m_pUnionStamp);
+  FreeAndClear(m_pVerified);
+  FreeAndClear(m_pTransTable);
+  FreeAndClear(m_pOpStack);
+  FreeAndClear(m_pNodeStack);
+  FreeAndClear(m_pLetterChars);
+  FreeAndClear(m_pPosStamp);
   m_pPosStamp = nullptr;
 
   DeleteSubChecker();
@@ -276,21 +283,16 @@ void RegExp_Checker::FreeInfo(Node_Info* rec) {
 void RegExp_Checker::FreeArray(void* p) { std::free(p); }
 
 void RegExp_Checker::FreeDiagRecord() {
-  std::free(m_pDiag);
-  m_pDiag = nullptr;
+  FreeAndClear(m_pDiag);
 }
 
 void RegExp_Checker::FreeLetterArrays() {
-  std::free(m_pCommonStamp);
-  m_pCommonStamp = nullptr;
+  FreeAndClear(m_pCommonStamp);
   m_nCommonStamp = 0;
-  std::free(m_pUnionStamp);
-  m_pUnionStamp = nullptr;
+  FreeAndClear(m_pUnionStamp);
   m_nUnionStamp = 0;
-  std::free(m_pLetterCount);
-  m_pLetterCount = nullptr;
-  std::free(m_pLetterPosMatrix);
-  m_pLetterPosMatrix = nullptr;
+  FreeAndClear(m_pLetterCount);
+  FreeAndClear(m_pLetterPosMatrix);
 }
 
 // The slots walked are those of the current tree, never more than the arrays were allocated with.
@@ -301,48 +303,11 @@ int RegExp_Checker::SetSlotsInUse() const {
 }
 
 void RegExp_Checker::FreeAllSets() {
-  if (m_pRoot) {
-    int slots = SetSlotsInUse();
-    for (int i = 0; i < slots; ++i) {
-      if (m_pFirst) {
-        FreeSet(m_pFirst[i]);
-        m_pFirst[i] = nullptr;
-      }
-      if (m_pLast) {
-        FreeSet(m_pLast[i]);
-        m_pLast[i] = nullptr;
-      }
-      if (m_pFollowLast) {
-        FreeSet(m_pFollowLast[i]);
-        m_pFollowLast[i] = nullptr;
-      }
-    }
-  }
-  std::free(m_pFirst);
-  std::free(m_pLast);
-  std::free(m_pFollow);
-  std::free(m_pFollowLast);
-  m_pFirst = m_pLast = m_pFollow = m_pFollowLast = nullptr;
+  FreeSetArrays(*this, {&m_pFirst, &m_pLast, &m_pFollowLast});
+  FreeAndClear(m_pFollow);
 }
 
-void RegExp_Checker::FreeFirstLastSets() {
-  if (m_pRoot) {
-    int slots = SetSlotsInUse();
-    for (int i = 0; i < slots; ++i) {
-      if (m_pFirst) {
-        FreeSet(m_pFirst[i]);
-        m_pFirst[i] = nullptr;
-      }
-      if (m_pLast) {
-        FreeSet(m_pLast[i]);
-        m_pLast[i] = nullptr;
-      }
-    }
-  }
-  std::free(m_pFirst);
-  std::free(m_pLast);
-  m_pFirst = m_pLast = nullptr;
-}
+void RegExp_Checker::FreeFirstLastSets() { FreeSetArrays(*this, {&m_pFirst, &m_pLast}); }
 
 // ---------------------------------------------------------------------------------------------
 // Second checker

@@ -119,10 +119,8 @@ Tree_Node* RegExp_Checker::ParseWithFirstFollowLast(const char* text) {
   m_pVerified = static_cast<unsigned char*>(CheckedCalloc(nLen, 1));
   m_pFirst = NewSetArray(m_pFirst);
   // No Last or Follow sets on this path; arrays left by an earlier parse are released.
-  std::free(m_pLast);
-  std::free(m_pFollow);
-  m_pLast = nullptr;
-  m_pFollow = nullptr;
+  FreeAndClear(m_pLast);
+  FreeAndClear(m_pFollow);
   ComputeFlex(m_pRoot, 1.0);
   MarkIterContext(m_pRoot, 0);
   ComputeFirst(m_pRoot, 1);
@@ -145,8 +143,7 @@ void RegExp_Checker::ParseWithFirstLast(const char* text) {
   std::free(m_pLetterPosMatrix);
   m_pLetterPosMatrix = static_cast<unsigned char*>(
       CheckedCalloc(static_cast<std::size_t>(m_nLetters + 1) * (m_nNodes + 2), 1));
-  std::free(m_pTransTable);
-  m_pTransTable = nullptr;
+  FreeAndClear(m_pTransTable);
 
   FreeParseBuffers();
 }
@@ -168,12 +165,9 @@ int RegExp_Checker::BeginParse(const char* text) {
   }
   int nLen = static_cast<int>(2 * nChars + 1);
 
-  std::free(m_pCommonStamp);
-  std::free(m_pUnionStamp);
-  std::free(m_pLetterCount);
-  m_pCommonStamp = nullptr;
-  m_pUnionStamp = nullptr;
-  m_pLetterCount = nullptr;
+  FreeAndClear(m_pCommonStamp);
+  FreeAndClear(m_pUnionStamp);
+  FreeAndClear(m_pLetterCount);
 
   FreeParseBuffers();
   m_pszPostfix = static_cast<char*>(CheckedCalloc(nLen, 1));
@@ -229,14 +223,10 @@ bool RegExp_Checker::BuildAndCheckTree(const char* whereText, bool bResetRenumbe
 }
 
 void RegExp_Checker::FreeParseBuffers() {
-  std::free(m_pszPostfix);
-  std::free(m_pOpStack);
-  std::free(m_pNodeStack);
-  std::free(m_pLetterChars);
-  m_pszPostfix = nullptr;
-  m_pOpStack = nullptr;
-  m_pNodeStack = nullptr;
-  m_pLetterChars = nullptr;
+  FreeAndClear(m_pszPostfix);
+  FreeAndClear(m_pOpStack);
+  FreeAndClear(m_pNodeStack);
+  FreeAndClear(m_pLetterChars);
   m_nOpTop = -1;
   m_nNodeTop = -1;
 }

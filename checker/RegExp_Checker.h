@@ -31,6 +31,7 @@
 #define ZELKORA_CHECKER_REGEXP_CHECKER_H
 
 #include <cstddef>
+#include <cstdlib>
 
 // ---------------------------------------------------------------------------------------------
 // Records
@@ -97,6 +98,12 @@ struct Pool_Block {
 void* CheckedMalloc(std::size_t nBytes);
 // The same, cleared to zero.
 void* CheckedCalloc(std::size_t nCount, std::size_t nSize);
+// Frees a malloc'ed block and clears the pointer that held it; null does nothing.
+template <typename T>
+inline void FreeAndClear(T*& p) {
+  std::free(p);
+  p = nullptr;
+}
 
 // Sizes of the pools and limits of a parse.
 constexpr int kInitialTreeNodes = 32768;
