@@ -286,58 +286,11 @@ void RegExp_Checker::AppendToFollow(int nNodeNum, Node_Info* chain) {
   slot->pTail = last;
 }
 
-void RegExp_Checker::ComputeFirstLastFollow(Tree_Node* node) {
-  if (!node) return;
-  ComputeFirstLastFollow(node->pLeft);
-  ComputeFirstLastFollow(node->pRight);
-  Node_Info* info = node->pInfo;
-  if (!info->bIsOp) {
-    if (IsSymbolLeaf(info)) {
-      SetSlot(m_pFirst, node, LeafSet(node));
-      SetSlot(m_pLast, node, LeafSet(node));
-    }
-    return;
-  }
-  Tree_Node* L = node->pLeft;
-  Tree_Node* R = node->pRight;
-  switch (info->cSymbol) {
-    case '+':
-      SetSlot(m_pFirst, node,
-              MakeSet(UnionSets(Elements(GetSlot(m_pFirst, L)), Elements(GetSlot(m_pFirst, R)), 0)));
-      SetSlot(m_pLast, node,
-              MakeSet(UnionSets(Elements(GetSlot(m_pLast, L)), Elements(GetSlot(m_pLast, R)), 0)));
-      break;
-    case '@': {
-      Node_Info* firstR = Elements(GetSlot(m_pFirst, R));
-      SetSlot(m_pFirst, node,
-              MakeSet(UnionSets(Elements(GetSlot(m_pFirst, L)),
-                                L->pInfo->bNullable ? firstR : nullptr, 0)));
-      Node_Info* lastL = Elements(GetSlot(m_pLast, L));
-      SetSlot(m_pLast, node,
-              MakeSet(R->pInfo->bNullable ? UnionSets(lastL, Elements(GetSlot(m_pLast, R)), 0)
-                                          : CopyChain(GetSlot(m_pLast, R))));
-      for (Node_Info* x = lastL; x; x = x->pNext) AppendToFollow(x->nNodeNum, firstR);
-      break;
-    }
-    case '*': {
-      Node_Info* firstE = Elements(GetSlot(m_pFirst, L));
-      SetSlot(m_pFirst, node, MakeSet(CopyChain(GetSlot(m_pFirst, L))));
-      SetSlot(m_pLast, node, MakeSet(CopyChain(GetSlot(m_pLast, L))));
-      for (Node_Info* x = Elements(GetSlot(m_pLast, L)); x; x = x->pNext)
-        AppendToFollow(x->nNodeNum, firstE);
-      break;
-    }
-    default:  // '?', '!' and counters are unfolded before these sets are read
-      break;
-  }
-}
-
-void RegExp_Checker::ComputeFirstLastFollowAlt(Tree_Node* node) { ComputeFirstLastFollow(node); }
-
-void RegExp_Checker::ComputeFirstLast(Tree_Node* node) {
-  if (!node) return;
-  ComputeFirstLast(node->pLeft);
-  ComputeFirstLast(node->pRight);
+// First and Last of one node from its operands' sets: '+' unites both, '@' takes the right
+// operand's First (Last) too only when the left (right) one is nullable, '*' copies its operand's
+// sets. A counter copies them only with bCounters and an upper bound of at least 1. A symbol leaf
+// gets its own position; other nodes keep their slots.
+void RegExp_Checker::ComputeNodeFirstLast(Tree_Node* node, bool bCounters) {
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
     if (IsSymbolLeaf(info)) {
@@ -365,19 +318,48 @@ void RegExp_Checker::ComputeFirstLast(Tree_Node* node) {
                           ? UnionSets(Elements(GetSlot(m_pLast, L)), Elements(GetSlot(m_pLast, R)), 0)
                           : CopyChain(GetSlot(m_pLast, R))));
       break;
+    case '[':
+      if (!bCounters || info->dMax - 0.0 < 0.01) break;
+      [[fallthrough]];
     case '*':
       SetSlot(m_pFirst, node, MakeSet(CopyChain(GetSlot(m_pFirst, L))));
       SetSlot(m_pLast, node, MakeSet(CopyChain(GetSlot(m_pLast, L))));
       break;
-    case '[':
-      if (info->dMax - 0.0 >= 0.01) {
-        SetSlot(m_pFirst, node, MakeSet(CopyChain(GetSlot(m_pFirst, L))));
-        SetSlot(m_pLast, node, MakeSet(CopyChain(GetSlot(m_pLast, L))));
-      }
-      break;
     default:
       break;
   }
+}
+
+void RegExp_Checker::ComputeFirstLastFollow(Tree_Node* node) {
+  if (!node) return;
+  ComputeFirstLastFollow(node->pLeft);
+  ComputeFirstLastFollow(node->pRight);
+  // '?', '!' and counters are unfolded before these sets are read.
+  ComputeNodeFirstLast(node, false);
+  Node_Info* info = node->pInfo;
+  if (!info->bIsOp) return;
+  // Follow: in e1e2 every last position of e1 is followed by the first positions of e2; in e*
+  // every last position of e by the first positions of e.
+  Tree_Node* L = node->pLeft;
+  Tree_Node* from = nullptr;
+  if (info->cSymbol == '@')
+    from = node->pRight;
+  else if (info->cSymbol == '*')
+    from = L;
+  else
+    return;
+  Node_Info* first = Elements(GetSlot(m_pFirst, from));
+  for (Node_Info* x = Elements(GetSlot(m_pLast, L)); x; x = x->pNext)
+    AppendToFollow(x->nNodeNum, first);
+}
+
+void RegExp_Checker::ComputeFirstLastFollowAlt(Tree_Node* node) { ComputeFirstLastFollow(node); }
+
+void RegExp_Checker::ComputeFirstLast(Tree_Node* node) {
+  if (!node) return;
+  ComputeFirstLast(node->pLeft);
+  ComputeFirstLast(node->pRight);
+  ComputeNodeFirstLast(node, true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -341,6 +341,9 @@ class RegExp_Checker {
 
   // Set computations without caller in the program.
   void ComputeFirstLast(Tree_Node* node);
+  // The First and Last rules of one node, shared by ComputeFirstLastFollow and ComputeFirstLast:
+  // the node's sets from its operands' (counters only with bCounters).
+  void ComputeNodeFirstLast(Tree_Node* node, bool bCounters);
   void ComputeFirstLastFollowAlt(Tree_Node* node);
   void ComputeFollowLastAlt(Tree_Node* node);
   void MarkIterNodes(Tree_Node* node);
