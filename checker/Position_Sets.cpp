@@ -134,7 +134,11 @@ void RegExp_Checker::TidySet(Pos_Set* slot) {
 // ---------------------------------------------------------------------------------------------
 // Primitives
 
-Node_Info* RegExp_Checker::UnionSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters) {
+// a ++ b for both unions below. With posStamp above 0 (a stamp of m_pPosStamp) b gives no
+// position that is already copied.
+Node_Info* RegExp_Checker::UnionChains(Node_Info* a, Node_Info* b, int bSkipSeenLetters,
+                                       int posStamp) {
+  auto posInRange = [this](int pos) { return pos >= 0 && pos < m_nPosStampSize; };
   int stamp = NextStamp(m_pUnionStamp, m_nLetters + 1, &m_nUnionStamp);
   auto inRange = [this](int letter) {
     return m_pUnionStamp && letter >= 0 && letter <= m_nLetters;
@@ -150,14 +154,20 @@ Node_Info* RegExp_Checker::UnionSets(Node_Info* a, Node_Info* b, int bSkipSeenLe
       first = copy;
     last = copy;
     if (inRange(src->nLetter)) m_pUnionStamp[src->nLetter] = stamp;
+    if (posStamp > 0 && posInRange(src->nPos)) m_pPosStamp[src->nPos] = posStamp;
   };
   for (Node_Info* x = a; x; x = x->pNext) append(x);
   for (Node_Info* y = b; y; y = y->pNext) {
     if (bSkipSeenLetters && inRange(y->nLetter) && m_pUnionStamp[y->nLetter] == stamp) continue;
+    if (posStamp > 0 && posInRange(y->nPos) && m_pPosStamp[y->nPos] == posStamp) continue;
     append(y);
   }
   if (first) first->pTail = last;
   return first;
+}
+
+Node_Info* RegExp_Checker::UnionSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters) {
+  return UnionChains(a, b, bSkipSeenLetters, 0);
 }
 
 // a ++ b where b gives no position already copied: the union of an iteration's FollowLast with
@@ -172,34 +182,7 @@ Node_Info* RegExp_Checker::UnionIterSets(Node_Info* a, Node_Info* b, int bSkipSe
     m_nPosStampSize = need;
     m_nPosStamp = 0;
   }
-  int posStamp = NextStamp(m_pPosStamp, m_nPosStampSize, &m_nPosStamp);
-  auto posInRange = [this](int pos) { return pos >= 0 && pos < m_nPosStampSize; };
-
-  int stamp = NextStamp(m_pUnionStamp, m_nLetters + 1, &m_nUnionStamp);
-  auto inRange = [this](int letter) {
-    return m_pUnionStamp && letter >= 0 && letter <= m_nLetters;
-  };
-  Node_Info* first = nullptr;
-  Node_Info* last = nullptr;
-  auto append = [&](const Node_Info* src) {
-    Node_Info* copy = TakeInfo();
-    CopyElementFields(copy, src);
-    if (last)
-      last->pNext = copy;
-    else
-      first = copy;
-    last = copy;
-    if (inRange(src->nLetter)) m_pUnionStamp[src->nLetter] = stamp;
-    if (posInRange(src->nPos)) m_pPosStamp[src->nPos] = posStamp;
-  };
-  for (Node_Info* x = a; x; x = x->pNext) append(x);
-  for (Node_Info* y = b; y; y = y->pNext) {
-    if (bSkipSeenLetters && inRange(y->nLetter) && m_pUnionStamp[y->nLetter] == stamp) continue;
-    if (posInRange(y->nPos) && m_pPosStamp[y->nPos] == posStamp) continue;
-    append(y);
-  }
-  if (first) first->pTail = last;
-  return first;
+  return UnionChains(a, b, bSkipSeenLetters, NextStamp(m_pPosStamp, m_nPosStampSize, &m_nPosStamp));
 }
 
 bool RegExp_Checker::HasCommonLetter(Pos_Set a, Pos_Set b) {

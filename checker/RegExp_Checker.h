@@ -374,6 +374,8 @@ class RegExp_Checker {
   void TidySet(Pos_Set* slot);
   // UnionSets for the FollowLast of an iteration: b gives no position already copied.
   Node_Info* UnionIterSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters);
+  // The copying behind both: with posStamp above 0 b gives no position already copied.
+  Node_Info* UnionChains(Node_Info* a, Node_Info* b, int bSkipSeenLetters, int posStamp);
   // Follow[node] := Follow[node] ++ chain (an empty set is created first when missing).
   void AppendToFollow(int nNodeNum, Node_Info* chain);
   // Raises a generation counter (restarting the table when it would overflow); returns it.
