@@ -42,6 +42,17 @@ QTreeWidgetItem* ChildAt(TreeWidget* t, QTreeWidgetItem* parent, int i) {
 int IndexOf(TreeWidget* t, QTreeWidgetItem* parent, QTreeWidgetItem* child) {
   return parent ? parent->indexOfChild(child) : t->indexOfTopLevelItem(child);
 }
+// The item step places after (a negative step: before) an item among its siblings; null past
+// either end, for a special handle or outside a tree.
+HTREEITEM SiblingOf(HWND h, HTREEITEM hItem, int step) {
+  TreeWidget* t = Tree(h);
+  if (!t || !hItem || IsSpecial(hItem)) return nullptr;
+  QTreeWidgetItem* i = Item(hItem);
+  QTreeWidgetItem* parent = i->parent();
+  int k = IndexOf(t, parent, i);
+  int j = k + step;
+  return k >= 0 && j >= 0 && j < ChildCount(t, parent) ? Handle(ChildAt(t, parent, j)) : nullptr;
+}
 }  // namespace
 
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM hInsertAfter) {
@@ -109,21 +120,11 @@ HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM hItem) const {
 }
 
 HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const {
-  TreeWidget* t = Tree(m_hWnd);
-  if (!t || !hItem || IsSpecial(hItem)) return nullptr;
-  QTreeWidgetItem* i = Item(hItem);
-  QTreeWidgetItem* parent = i->parent();
-  int k = IndexOf(t, parent, i);
-  return k >= 0 && k + 1 < ChildCount(t, parent) ? Handle(ChildAt(t, parent, k + 1)) : nullptr;
+  return SiblingOf(m_hWnd, hItem, 1);
 }
 
 HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM hItem) const {
-  TreeWidget* t = Tree(m_hWnd);
-  if (!t || !hItem || IsSpecial(hItem)) return nullptr;
-  QTreeWidgetItem* i = Item(hItem);
-  QTreeWidgetItem* parent = i->parent();
-  int k = IndexOf(t, parent, i);
-  return k > 0 ? Handle(ChildAt(t, parent, k - 1)) : nullptr;
+  return SiblingOf(m_hWnd, hItem, -1);
 }
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const {

@@ -346,33 +346,31 @@ void CWnd::GetWindowRect(LPRECT lpRect) const {
   lpRect->bottom = r.top() + r.height();
 }
 
-void CWnd::ScreenToClient(LPPOINT p) const {
-  if (!m_hWnd) return;
-  QPoint q = ClientWidget(m_hWnd)->mapFromGlobal(QPoint(p->x, p->y));
+// Maps a point between the screen and the client area of w: bToClient from the screen, else to
+// it. Without a window the point stays.
+static void MapClientPoint(HWND w, LPPOINT p, bool bToClient) {
+  if (!w) return;
+  QPoint q(p->x, p->y);
+  q = bToClient ? ClientWidget(w)->mapFromGlobal(q) : ClientWidget(w)->mapToGlobal(q);
   p->x = q.x();
   p->y = q.y();
 }
 
-void CWnd::ScreenToClient(LPRECT r) const {
+// The same for both corners of a rectangle.
+static void MapClientRect(HWND w, LPRECT r, bool bToClient) {
   POINT a{r->left, r->top}, b{r->right, r->bottom};
-  ScreenToClient(&a);
-  ScreenToClient(&b);
+  MapClientPoint(w, &a, bToClient);
+  MapClientPoint(w, &b, bToClient);
   *r = RECT{a.x, a.y, b.x, b.y};
 }
 
-void CWnd::ClientToScreen(LPPOINT p) const {
-  if (!m_hWnd) return;
-  QPoint q = ClientWidget(m_hWnd)->mapToGlobal(QPoint(p->x, p->y));
-  p->x = q.x();
-  p->y = q.y();
-}
+void CWnd::ScreenToClient(LPPOINT p) const { MapClientPoint(m_hWnd, p, true); }
 
-void CWnd::ClientToScreen(LPRECT r) const {
-  POINT a{r->left, r->top}, b{r->right, r->bottom};
-  ClientToScreen(&a);
-  ClientToScreen(&b);
-  *r = RECT{a.x, a.y, b.x, b.y};
-}
+void CWnd::ScreenToClient(LPRECT r) const { MapClientRect(m_hWnd, r, true); }
+
+void CWnd::ClientToScreen(LPPOINT p) const { MapClientPoint(m_hWnd, p, false); }
+
+void CWnd::ClientToScreen(LPRECT r) const { MapClientRect(m_hWnd, r, false); }
 
 void CWnd::ShowScrollBar(UINT nBar, BOOL bShow) {
   auto* a = dynamic_cast<QAbstractScrollArea*>(m_hWnd);

@@ -97,6 +97,14 @@ LRESULT SendNotifyFrom(QWidget* control, NMHDR* hdr) {
   return args.lResult;
 }
 
+LRESULT SendNotifyFrom(QWidget* control, UINT code) {
+  NMHDR hdr;
+  hdr.hwndFrom = control;
+  hdr.idFrom = UINT(ControlId(control));
+  hdr.code = code;
+  return SendNotifyFrom(control, &hdr);
+}
+
 // ---- dialog -----------------------------------------------------------------------------------
 
 DialogWindow::DialogWindow(CDialog* owner, QWidget* parent) : QDialog(parent), m_owner(owner) {
@@ -263,11 +271,7 @@ TabWidget::TabWidget(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this)
   m_bar->setUsesScrollButtons(true);
   QObject::connect(m_bar, &QTabBar::currentChanged, this, [this](int) {
     if (m_silent) return;
-    NMHDR hdr;
-    hdr.hwndFrom = this;
-    hdr.idFrom = UINT(m_id);
-    hdr.code = TCN_SELCHANGE;
-    SendNotifyFrom(this, &hdr);
+    SendNotifyFrom(this, TCN_SELCHANGE);
   });
 }
 
@@ -313,22 +317,12 @@ bool TreeWidget::eventFilter(QObject* obj, QEvent* e) {
   NoteMousePosition(me->globalPosition().toPoint());
   if (me->button() == Qt::RightButton) {
     // A right click selects nothing by itself; its release tells the dialog.
-    if (e->type() == QEvent::MouseButtonRelease) {
-      NMHDR hdr;
-      hdr.hwndFrom = this;
-      hdr.idFrom = UINT(m_id);
-      hdr.code = NM_RCLICK;
-      SendNotifyFrom(this, &hdr);
-    }
+    if (e->type() == QEvent::MouseButtonRelease)
+      SendNotifyFrom(this, NM_RCLICK);
     return true;
   }
-  if (me->button() == Qt::LeftButton && e->type() == QEvent::MouseButtonRelease) {
-    NMHDR hdr;
-    hdr.hwndFrom = this;
-    hdr.idFrom = UINT(m_id);
-    hdr.code = NM_CLICK;
-    SendNotifyFrom(this, &hdr);
-  }
+  if (me->button() == Qt::LeftButton && e->type() == QEvent::MouseButtonRelease)
+    SendNotifyFrom(this, NM_CLICK);
   return false;
 }
 

@@ -68,6 +68,8 @@ CDialog* OwnerDialog(QWidget* w);
 void SendCommandFrom(QWidget* control, UINT code);
 // Sends WM_NOTIFY from a control to its dialog; returns the handler's result.
 LRESULT SendNotifyFrom(QWidget* control, NMHDR* hdr);
+// The same with a bare header: the control, its id and the code.
+LRESULT SendNotifyFrom(QWidget* control, UINT code);
 // Records where the mouse event being handled happened (GetCursorPos reports it).
 void NoteMousePosition(const QPoint& global);
 
