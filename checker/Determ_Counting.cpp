@@ -156,14 +156,7 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
         return false;
       if (!CheckDetermCounting(R, bIterR, dFactorR, &nReturnFlexRight, nExplain, bListElements))
         return false;
-      if (bLeftNullable && bRightNullable)
-        *pFlexOut = -1.0;
-      else if (bRightNullable)
-        *pFlexOut = nReturnFlexLeft;
-      else if (bLeftNullable)
-        *pFlexOut = nReturnFlexRight;
-      else
-        *pFlexOut = 1.0;
+      *pFlexOut = ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
 
       Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
       Pos_Set* firstR = &m_pFirst[R->pInfo->nNodeNum];

@@ -201,14 +201,7 @@ bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pF
       // An operand keeps the factor of the context only when it is nullable itself.
       if (!CheckDetermFlex(L, bLeftNullable ? dFactor : 1.0, &nReturnFlexLeft)) return false;
       if (!CheckDetermFlex(R, bRightNullable ? dFactor : 1.0, &nReturnFlexRight)) return false;
-      if (bLeftNullable && bRightNullable)
-        *pFlexOut = -1.0;
-      else if (bRightNullable)
-        *pFlexOut = nReturnFlexLeft;
-      else if (bLeftNullable)
-        *pFlexOut = nReturnFlexRight;
-      else
-        *pFlexOut = 1.0;
+      *pFlexOut = ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
       Pos_Set* firstR = &m_pFirst[R->pInfo->nNodeNum];
       Pos_Set* followR = &m_pFollowLast[R->pInfo->nNodeNum];
 

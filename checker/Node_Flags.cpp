@@ -97,14 +97,7 @@ double RegExp_Checker::ComputeFlex(Tree_Node* node, double dFactor) {
       bool bRightNullable = R && R->pInfo->bNullable;
       double nReturnFlexLeft = ComputeFlex(L, bRightNullable ? dFactor : 1.0);
       double nReturnFlexRight = ComputeFlex(R, bLeftNullable ? dFactor : 1.0);
-      if (bLeftNullable && bRightNullable)
-        flex = -1.0;
-      else if (bLeftNullable)
-        flex = nReturnFlexRight;
-      else if (bRightNullable)
-        flex = nReturnFlexLeft;
-      else
-        flex = 1.0;
+      flex = ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
       break;
     }
     case '*':
@@ -140,6 +133,14 @@ double RegExp_Checker::ComputeFlex(Tree_Node* node, double dFactor) {
   }
   info->dFlex = flex;
   return flex;
+}
+
+double RegExp_Checker::ConcatFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
+                                  double dFlexRight) {
+  if (bLeftNullable && bRightNullable) return -1.0;
+  if (bRightNullable) return dFlexLeft;
+  if (bLeftNullable) return dFlexRight;
+  return 1.0;
 }
 
 void RegExp_Checker::MarkIterNodes(Tree_Node* node) {

@@ -326,6 +326,10 @@ class RegExp_Checker {
   // Writes dFlex of every visited node and sets bRepeat of '*', '!' and counter nodes; returns
   // the node's flex value.
   double ComputeFlex(Tree_Node* node, double dFactor);
+  // The flex value of a concatenation from its operands': -1.0 when both are nullable, the flex
+  // of the left (right) operand when only the right (left) one is, 1.0 when neither is.
+  static double ConcatFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
+                           double dFlexRight);
 
   // a ++ b: a fresh chain of copies (elements of a, then of b; with bSkipSeenLetters b gives only
   // letters not seen before). Returns the first copy, whose pTail is the last, or null when
