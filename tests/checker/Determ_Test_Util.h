@@ -93,6 +93,22 @@ inline bool CheckAsReport(RegExp_Checker& ck, const char* expr, unsigned char bL
   return ck.CheckDetermCounting(root, 0, 1.0, &dReturn, 1, bList);
 }
 
+// The deepest trees the parser accepts (149999 levels) and the verdict every determinism test
+// gives them: a chain of stars, a long concatenation, a star chain that clashes with the symbol
+// after it, and a star over a long concatenation of optional symbols.
+struct Deep_Case {
+  std::string expr;
+  bool bDeterm;
+};
+inline std::vector<Deep_Case> DeepestShapes() {
+  return {
+      {"a" + std::string(149998, '*'), true},
+      {std::string(149999, 'a'), true},
+      {"a" + std::string(149997, '*') + "a", false},
+      {"(" + std::string(74997, 'a') + "?)*", false},
+  };
+}
+
 // What random expressions a test draws: the leaf symbols (a small alphabet, so that clashes are
 // frequent), the chance in tenths that a node above the last level is a leaf, how many ways the
 // operator draw has (0 a union, 1 and 2 a concatenation, every other a postfix operator) and the

@@ -299,16 +299,7 @@ TEST(DetermCounting, BatchParseWithZeroedCounterMinimum) {
 
 // The deepest trees the parser accepts get a verdict.
 TEST(DetermCounting, DeepestTrees) {
-  struct {
-    std::string expr;
-    bool bDeterm;
-  } cases[] = {
-      {"a" + std::string(149998, '*'), true},
-      {std::string(149999, 'a'), true},
-      {"a" + std::string(149997, '*') + "a", false},
-      {"(" + std::string(74997, 'a') + "?)*", false},
-  };
-  for (const auto& c : cases) {
+  for (const Deep_Case& c : DeepestShapes()) {
     RegExp_Checker ck;
     ck.m_bExplain = 1;
     Tree_Node* root = ck.ParseExpression(c.expr.c_str(), 0);

@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "checker/RegExp_Checker.h"
 #include "tests/checker/Checker_Test_Util.h"
@@ -272,20 +273,12 @@ TEST(DetermFlex, DeepestTrees) {
   while (longFollowLast.size() + counters.size() + 5 <= 149999) counters += "[2,2]";
   std::string iterations = "a";
   while (iterations.size() + 2 <= 149999) iterations += "*?";
-  struct {
-    std::string expr;
-    bool bDeterm;
-  } cases[] = {
-      {"a" + std::string(149998, '*'), true},
-      {std::string(149999, 'a'), true},
-      {iterations, true},
-      {"a" + std::string(149997, '*') + "a", false},
-      {"(" + std::string(74997, 'a') + "?)*", false},
-      {longFollowLast + std::string(149999 - longFollowLast.size(), '*'), true},
-      {longFollowLast + counters, true},
-  };
+  std::vector<Deep_Case> cases = DeepestShapes();
+  cases.push_back({iterations, true});
+  cases.push_back({longFollowLast + std::string(149999 - longFollowLast.size(), '*'), true});
+  cases.push_back({longFollowLast + counters, true});
   RegExp_Checker ck;
-  for (const auto& c : cases) {
+  for (const Deep_Case& c : cases) {
     EXPECT_EQ(ck.ParseAndCheckFlex(c.expr.c_str()), c.bDeterm) << c.expr.substr(0, 20);
     ReleaseLine(ck);
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "checker/RegExp_Checker.h"
 #include "tests/checker/Checker_Test_Util.h"
@@ -266,17 +267,9 @@ TEST(DetermFollowLast, DeepestTrees) {
   // once, not once for every iteration above it.
   std::string iterations = "a";
   while (iterations.size() + 2 <= 149999) iterations += "*!";
-  struct {
-    std::string expr;
-    bool bDeterm;
-  } cases[] = {
-      {"a" + std::string(149998, '*'), true},
-      {std::string(149999, 'a'), true},
-      {iterations, true},
-      {"a" + std::string(149997, '*') + "a", false},
-      {"(" + std::string(74997, 'a') + "?)*", false},
-  };
-  for (const auto& c : cases) {
+  std::vector<Deep_Case> cases = DeepestShapes();
+  cases.push_back({iterations, true});
+  for (const Deep_Case& c : cases) {
     RegExp_Checker ck;
     ck.m_bExplain = 1;
     Tree_Node* root = ck.ParseWithFirstFollowLast(c.expr.c_str());
