@@ -7,64 +7,27 @@
 //   - a postfix operator ('*', '?', '!', a counter) parenthesises an operand that is an operator:
 //     a*, (ab)*, (a*)*, (ab)[2,3]; an unbounded counter prints its upper bound as -1 (a[1,-1]),
 //     which the parser reads back as unbounded.
-// The text is produced by one walk appending to a growing buffer, so printing a tree is linear in
-// the size of its text, also for the deepest trees the parser accepts.
+// The text is produced by one walk (PrintExprTo, which the front end's colour codes share)
+// appending to a growing buffer, so printing a tree is linear in the size of its text, also for
+// the deepest trees the parser accepts.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "checker/Print_Walk.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
 
-bool IsUnion(const Tree_Node* node) {
-  return node != nullptr && node->pInfo->bIsOp && node->pInfo->cSymbol == '+';
-}
-
-// Appends the text of the subtree to out; false when some node has no text.
-bool AppendExpr(const Tree_Node* node, std::string& out) {
-  if (node == nullptr) return false;
-  const Node_Info* info = node->pInfo;
-  if (!info->bIsOp) {
-    out += info->cSymbol;
-    return true;
-  }
-  switch (info->cSymbol) {
-    case '+':
-      if (!AppendExpr(node->pLeft, out)) return false;
-      out += '+';
-      return AppendExpr(node->pRight, out);
-    case '@':
-      for (const Tree_Node* operand : {node->pLeft, node->pRight}) {
-        bool bParen = IsUnion(operand);
-        if (bParen) out += '(';
-        if (!AppendExpr(operand, out)) return false;
-        if (bParen) out += ')';
-      }
-      return true;
-    case '*':
-    case '?':
-    case '!':
-    case '[': {
-      const Tree_Node* operand = node->pLeft;
-      bool bParen = operand != nullptr && operand->pInfo->bIsOp;
-      if (bParen) out += '(';
-      if (!AppendExpr(operand, out)) return false;
-      if (bParen) out += ')';
-      if (info->cSymbol != '[') {
-        out += info->cSymbol;
-        return true;
-      }
-      char bounds[RegExp_Checker::kBoundsTextSize];
-      RegExp_Checker::CounterBoundsText(info, bounds, sizeof bounds);
-      out += bounds;
-      return true;
-    }
-    default:
-      return false;
-  }
-}
+// The plain text of a subtree: every node in one context, characters appended to text.
+struct Text_Output {
+  std::string& text;
+  int Enter(const Tree_Node*, int) { return 0; }
+  void Leaf(const Tree_Node* leaf, int) { text += leaf->pInfo->cSymbol; }
+  void Put(char ch, int) { text += ch; }
+  void PutText(const char* s, int) { text += s; }
+};
 
 char* CopyText(const std::string& text) {
   char* copy = static_cast<char*>(CheckedMalloc(text.size() + 1));
@@ -85,7 +48,8 @@ void PrintSetLine(const char* title, const Pos_Set* slots, int nNodeNum) {
 
 char* RegExp_Checker::ExprToString(Tree_Node* pNode) {
   std::string text;
-  if (!AppendExpr(pNode, text)) return nullptr;
+  Text_Output out{text};
+  if (!PrintExprTo(pNode, out, 0)) return nullptr;
   return CopyText(text);
 }
 

@@ -12,8 +12,8 @@
 // counter-example symbol, '9' the default. No format has the digit 4. Which digits an operation
 // understands differs a little (see FormatOfDigit and its callers).
 //
-// The builders print a subtree exactly as RegExp_Checker::ExprToString does and emit one digit for
-// each character printed, in one walk that appends to growing buffers, so building a code is
+// The builders print a subtree with the walk of RegExp_Checker::ExprToString (PrintExprTo) and
+// emit one digit for each character printed, appending to growing buffers, so building a code is
 // linear in the length of the text, also for the deepest trees the parser accepts.
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/Print_Walk.h"
 #include "checker/RegExp_Checker.h"
 #include "ui/ZelkoraDlg.h"
 
@@ -28,13 +29,6 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Printing a subtree with its colour code
-
-// The characters ExprToString writes for the bounds of a counter: "[m,n]", n = -1 unbounded.
-std::string BoundsText(const Node_Info* info) {
-  char bounds[RegExp_Checker::kBoundsTextSize];
-  RegExp_Checker::CounterBoundsText(info, bounds, sizeof bounds);
-  return bounds;
-}
 
 bool IsUnionNode(const Tree_Node* node) {
   return node != nullptr && node->pInfo->bIsOp && node->pInfo->cSymbol == '+';
@@ -47,7 +41,7 @@ enum class DigitRule {
   kByMembership,  // node A and below: kind A, node B and below: kind B, elsewhere 9
 };
 
-// One walk over a subtree that prints it as ExprToString does and codes every printed character.
+// The output of PrintExprTo that codes every printed character.
 struct CodedPrinter {
   DigitRule rule = DigitRule::kByMark;
   char kindA = '9', kindB = '9';
@@ -68,12 +62,13 @@ struct CodedPrinter {
     if (wantText) text += c;
     code += digit;
   }
-  void PutText(const std::string& s, char digit) {
+  void PutText(const char* s, char digit) {
     if (wantText) text += s;
-    code.append(s.size(), digit);
+    code.append(std::strlen(s), digit);
   }
 
-  char DigitOf(const Tree_Node* node, char inherited) const {
+  // The digit of a node's own characters, also inherited by its operands.
+  char Enter(const Tree_Node* node, char inherited) const {
     switch (rule) {
       case DigitRule::kByMark:
         if (node->pInfo->nMark == 1) return kindA;
@@ -93,7 +88,8 @@ struct CodedPrinter {
 
   // A leaf: its symbol, or, for an occurrence that the indexed expression numbers, the symbol and
   // its occurrence number with one subscript digit '7' per decimal digit.
-  void Leaf(const Node_Info* info, char d) {
+  void Leaf(const Tree_Node* leaf, char d) {
+    const Node_Info* info = leaf->pInfo;
     if (rule == DigitRule::kIndexed) {
       bool bNumbered = info->cSymbol == symbol &&
                        ((info->nMark == 1 && countA >= 2) || (info->nMark == 2 && countB >= 2));
@@ -113,48 +109,6 @@ struct CodedPrinter {
     }
     // The empty set is always coded '0', whatever its mark.
     Put(info->cSymbol, info->cSymbol == '#' ? '0' : d);
-  }
-
-  // Appends the subtree; false when a node has no printed form.
-  bool Walk(const Tree_Node* node, char inherited) {
-    if (node == nullptr) return false;
-    const Node_Info* info = node->pInfo;
-    char d = DigitOf(node, inherited);
-    if (!info->bIsOp) {
-      Leaf(info, d);
-      return true;
-    }
-    switch (info->cSymbol) {
-      case '+':
-        if (!Walk(node->pLeft, d)) return false;
-        Put('+', d);
-        return Walk(node->pRight, d);
-      case '@':
-        for (const Tree_Node* operand : {node->pLeft, node->pRight}) {
-          bool bParen = IsUnionNode(operand);
-          if (bParen) Put('(', d);
-          if (!Walk(operand, d)) return false;
-          if (bParen) Put(')', d);
-        }
-        return true;
-      case '*':
-      case '?':
-      case '!':
-      case '[': {
-        const Tree_Node* operand = node->pLeft;
-        bool bParen = operand != nullptr && operand->pInfo->bIsOp;
-        if (bParen) Put('(', d);
-        if (!Walk(operand, d)) return false;
-        if (bParen) Put(')', d);
-        if (info->cSymbol == '[')
-          PutText(BoundsText(info), d);
-        else
-          Put(info->cSymbol, d);
-        return true;
-      }
-      default:
-        return false;
-    }
   }
 };
 
@@ -271,7 +225,7 @@ char* CMyZelkoraDlg::BuildColorCode(Tree_Node* node, int kindA, int kindB) {
   printer.rule = DigitRule::kByMark;
   printer.kindA = char('0' + kindA);
   printer.kindB = char('0' + kindB);
-  if (!printer.Walk(node, '9')) return nullptr;
+  if (!PrintExprTo(node, printer, '9')) return nullptr;
   return CopyText(printer.code);
 }
 
@@ -289,7 +243,7 @@ Coded_Expression* CMyZelkoraDlg::BuildIndexedExpression(Tree_Node* node, char sy
   printer.countB = countB;
   printer.pOccCounter = &m_nOccCounter;
   printer.pOccNumbers = m_pOccNumbers;
-  if (!printer.Walk(node, char('0' + digit))) return nullptr;
+  if (!PrintExprTo(node, printer, char('0' + digit))) return nullptr;
   return NewCodedExpression(printer.text, printer.code);
 }
 
@@ -303,7 +257,7 @@ char* CMyZelkoraDlg::BuildColorCodeOld(Tree_Node* node, Tree_Node* nodeA, int ki
   printer.nodeA = nodeA;
   printer.nodeB = nodeB;
   char start = inA ? printer.kindA : (inB ? printer.kindB : '9');
-  if (!printer.Walk(node, start)) return nullptr;
+  if (!PrintExprTo(node, printer, start)) return nullptr;
   return CopyText(printer.code);
 }
 
