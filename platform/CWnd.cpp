@@ -450,44 +450,32 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::SendMessageW(m_hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::PostCommand(UINT nID) {
-  if (!m_hWnd) return FALSE;
-  QPointer<QWidget> target = m_hWnd;
+// Queues a message for the dialog that receives the window's commands (the window itself when it
+// is a dialog with bSelf, else the dialog that owns it); nothing happens when the window is gone
+// by then. False without a window.
+static BOOL PostToDialog(HWND hWnd, bool bSelf, UINT message, UINT nCode, UINT nID, WPARAM wParam) {
+  if (!hWnd) return FALSE;
+  QPointer<QWidget> target = hWnd;
   QMetaObject::invokeMethod(
-      m_hWnd,
-      [target, nID]() {
+      hWnd,
+      [target, bSelf, message, nCode, nID, wParam]() {
         if (!target) return;
-        CWnd* w = FromHandle(target);
-        if (auto* d = dynamic_cast<CDialog*>(w)) {
-          MessageArgs args;
-          args.wParam = nID;
-          d->OnCmdMsg(WM_COMMAND, BN_CLICKED, nID, args);
-        } else if (CDialog* owner = OwnerDialog(target)) {
-          MessageArgs args;
-          args.wParam = nID;
-          owner->OnCmdMsg(WM_COMMAND, BN_CLICKED, nID, args);
-        }
+        CDialog* d = bSelf ? dynamic_cast<CDialog*>(CWnd::FromHandle(target)) : nullptr;
+        if (!d) d = OwnerDialog(target);
+        if (!d) return;
+        MessageArgs args;
+        args.wParam = wParam;
+        d->OnCmdMsg(message, nCode, nID, args);
       },
       Qt::QueuedConnection);
   return TRUE;
 }
 
-BOOL CWnd::PostSysCommand(UINT nID) {
-  if (!m_hWnd) return FALSE;
-  QPointer<QWidget> target = m_hWnd;
-  QMetaObject::invokeMethod(
-      m_hWnd,
-      [target, nID]() {
-        if (!target) return;
-        if (CDialog* d = OwnerDialog(target)) {
-          MessageArgs args;
-          args.wParam = nID;
-          d->OnCmdMsg(WM_SYSCOMMAND, 0, 0, args);
-        }
-      },
-      Qt::QueuedConnection);
-  return TRUE;
+BOOL CWnd::PostCommand(UINT nID) {
+  return PostToDialog(m_hWnd, true, WM_COMMAND, BN_CLICKED, nID, nID);
 }
+
+BOOL CWnd::PostSysCommand(UINT nID) { return PostToDialog(m_hWnd, false, WM_SYSCOMMAND, 0, 0, nID); }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
   CDataExchange dx(this, bSaveAndValidate);
