@@ -177,7 +177,8 @@ class Determ_Language {
   // ---- The generator (Determ_Generator.cpp) ----
 
   // An expression text for the language of the automaton (malloc'ed, the caller frees it), or null
-  // when a choice list of exits reached 300000 characters (then m_bGenFailed is 1). nId is the id
+  // when a choice list of exits reached 300000 characters or the text was sure to reach
+  // m_nGiveUpLength (then m_bGenFailed is 1). nId is the id
   // of the automaton's initial state; with bUseMemo 1 the call reads and writes the memo slot of
   // each state whose text it makes. The first call that needs it allocates m_ppMemo when it is
   // null (set m_ppMemo to null before the outermost call) and m_pMarks when it is null.
