@@ -23,7 +23,6 @@
 // in the slots (the report reads the compared ones). The recursion is as deep as the tree; the
 // program runs with the deep stack of Deep_Stack.h.
 #include <cstring>
-#include <limits>
 
 #include "checker/RegExp_Checker.h"
 
@@ -217,9 +216,7 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
       *pFlexOut = -1.0;
       Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
       Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
-      PutSet(first, TakeInfo());
-      MoveSet(*first, firstL);
-      TidySet(first);
+      MoveSetUp(first, firstL);
       if (*followL != nullptr) {
         PutSet(followLast, TakeInfo());
         MoveSet(*followLast, followL);
@@ -252,12 +249,8 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
         if (!CheckDetermCounting(L, bIterBody, n * dFactor, &nReturnFlexLeft, nExplain,
                                  bListElements))
           return false;
-        // The repeat ratio uses the counter's own incoming factor; a zero denominator is an
-        // infinite ratio, which no flex value reaches.
-        double dScaled = dFactor * m;
-        double dDenominator = dScaled - 1.0;
-        double dRatio = dDenominator == 0.0 ? std::numeric_limits<double>::infinity()
-                                            : dScaled / dDenominator;
+        // The repeat ratio uses the counter's own incoming factor.
+        double dRatio = RepeatRatio(dFactor * m);
         info->bRepeat =
             (n > m || nReturnFlexLeft >= dRatio || nReturnFlexLeft == -1.0) ? 1 : 0;
         if (m - 0.0 < 0.01 || nReturnFlexLeft == -1.0)
@@ -271,9 +264,7 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
       Node_Info* chain =
           UnionSets(ChainOf(*followL), info->bRepeat ? ChainOf(*firstL) : nullptr, 1);
       PutSet(followLast, MakeSetOrNull(chain));
-      PutSet(first, TakeInfo());
-      MoveSet(*first, firstL);
-      TidySet(first);
+      MoveSetUp(first, firstL);
       return true;
     }
 

@@ -40,7 +40,6 @@
 // pass, linear in the tree times the sizes of the sets joined; each T1 or T2 clears or fills the
 // 128-entry table once. The recursion is as deep as the tree; the program runs with the deep
 // stack of Deep_Stack.h.
-#include <limits>
 
 #include "checker/RegExp_Checker.h"
 
@@ -237,21 +236,15 @@ bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pF
       if (HasElements(*firstL) && HasElements(*followL) && s.PositionsClash(*firstL, *followL))
         return false;
       s.IterFollowLast(followLast, followL, *firstL, true);
-      PutSet(first, TakeInfo());
-      MoveSet(*first, firstL);
-      TidySet(first);
+      MoveSetUp(first, firstL);
       return true;
     }
 
     case '?': {
       if (!CheckDetermFlex(L, dFactor, pFlexOut)) return false;
       *pFlexOut = -1.0;
-      PutSet(first, TakeInfo());
-      MoveSet(*first, firstL);
-      TidySet(first);
-      PutSet(followLast, TakeInfo());
-      MoveSet(*followLast, followL);
-      TidySet(followLast);
+      MoveSetUp(first, firstL);
+      MoveSetUp(followLast, followL);
       return true;
     }
 
@@ -277,12 +270,7 @@ bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pF
         bBodyRepeats = true;
       } else {
         if (!CheckDetermFlex(L, n * dFactor, &nReturnFlexLeft)) return false;
-        // The ratio divides by zero where dFactor x m is 1.0: an infinite ratio, which no flex
-        // value reaches.
-        double dScaled = dFactor * m;
-        double dDenominator = dScaled - 1.0;
-        double dRatio = dDenominator == 0.0 ? std::numeric_limits<double>::infinity()
-                                            : dScaled / dDenominator;
+        double dRatio = RepeatRatio(dFactor * m);
         if (n > m || dRatio <= nReturnFlexLeft) info->bRepeat = 1;
         *pFlexOut = (m - 0.0 < 0.01) ? -1.0 : nReturnFlexLeft * n * 1.0 / m;
         bBodyRepeats = n - 1.0 > 0.01;  // the body can occur twice in a row
@@ -291,9 +279,7 @@ bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pF
           s.PositionsClash(*firstL, *followL))
         return false;
       s.IterFollowLast(followLast, followL, *firstL, info->bRepeat != 0);
-      PutSet(first, TakeInfo());
-      MoveSet(*first, firstL);
-      TidySet(first);
+      MoveSetUp(first, firstL);
       return true;
     }
 

@@ -8,7 +8,7 @@
 //
 // Unbounded counters e[m,] and '!' (one or more, e[1,]) iterate like '*'. A counter with upper
 // bound 0 denotes at most the empty word and never iterates.
-#include <cmath>
+#include <limits>
 
 #include "checker/RegExp_Checker.h"
 
@@ -123,8 +123,7 @@ double RegExp_Checker::ComputeFlex(Tree_Node* node, double dFactor) {
       ComputeFlex(L, dFactor * n);
       double fE = L ? L->pInfo->dFlex : 1.0;
       flex = (m - 0.0 < 0.01 || fE == -1.0) ? -1.0 : fE * n / m;
-      double kn = dFactor * n;
-      double ratio = (kn - 1.0 != 0.0) ? kn / (kn - 1.0) : HUGE_VAL;
+      double ratio = RepeatRatio(dFactor * n);
       if (n > m || ratio <= fE || fE == -1.0) info->bRepeat = 1;
       break;
     }
@@ -133,6 +132,12 @@ double RegExp_Checker::ComputeFlex(Tree_Node* node, double dFactor) {
   }
   info->dFlex = flex;
   return flex;
+}
+
+double RegExp_Checker::RepeatRatio(double dScaledBound) {
+  double dDenominator = dScaledBound - 1.0;
+  return dDenominator == 0.0 ? std::numeric_limits<double>::infinity()
+                             : dScaledBound / dDenominator;
 }
 
 double RegExp_Checker::ConcatFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,

@@ -131,6 +131,12 @@ void RegExp_Checker::TidySet(Pos_Set* slot) {
   }
 }
 
+void RegExp_Checker::MoveSetUp(Pos_Set* slot, Pos_Set* from) {
+  PutSet(slot, TakeInfo());
+  MoveSet(*slot, from);
+  TidySet(slot);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Primitives
 

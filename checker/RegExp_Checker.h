@@ -330,6 +330,9 @@ class RegExp_Checker {
   // of the left (right) operand when only the right (left) one is, 1.0 when neither is.
   static double ConcatFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
                            double dFlexRight);
+  // The ratio a counter's body's flex is held against to decide its repeat flag, from the
+  // counter's bound scaled by its factor: k / (k - 1), infinite (reached by no flex) for k = 1.
+  static double RepeatRatio(double dScaledBound);
 
   // a ++ b: a fresh chain of copies (elements of a, then of b; with bSkipSeenLetters b gives only
   // letters not seen before). Returns the first copy, whose pTail is the last, or null when
@@ -376,6 +379,9 @@ class RegExp_Checker {
   void MoveSet(Pos_Set head, Pos_Set* from);
   // A set without elements in the slot goes back to the pool and the slot becomes null.
   void TidySet(Pos_Set* slot);
+  // The three above in a row: the elements of the set in *from move to a fresh set in *slot (null
+  // when there are none) and *from becomes null.
+  void MoveSetUp(Pos_Set* slot, Pos_Set* from);
   // UnionSets for the FollowLast of an iteration: b gives no position already copied.
   Node_Info* UnionIterSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters);
   // The copying behind both: with posStamp above 0 b gives no position already copied.
