@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "checker/RegExp_Checker.h"
@@ -17,6 +18,14 @@ std::string CapturedStdout(F f) {
   f();
   std::fflush(stdout);
   return testing::internal::GetCapturedStdout();
+}
+
+// Takes a malloc'ed text, frees it and returns it; "<null>" stands for no text.
+inline std::string Take(char* text) {
+  if (text == nullptr) return "<null>";
+  std::string copy(text);
+  std::free(text);
+  return copy;
 }
 
 // Hands back the sets and the tree of the current parse, as callers do between two parses.

@@ -9,16 +9,9 @@
 #include <vector>
 
 #include "checker/RegExp_Checker.h"
+#include "tests/checker/Checker_Test_Util.h"
 
 namespace determ_test {
-
-// Takes a malloc'ed text, frees it and returns it; "<null>" stands for no text.
-inline std::string Take(char* text) {
-  if (text == nullptr) return "<null>";
-  std::string copy(text);
-  std::free(text);
-  return copy;
-}
 
 inline std::string Print(RegExp_Checker& ck, Tree_Node* node) { return Take(ck.ExprToString(node)); }
 

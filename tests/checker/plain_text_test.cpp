@@ -5,16 +5,10 @@
 #include <string>
 
 #include "checker/RegExp_Checker.h"
+#include "tests/checker/Checker_Test_Util.h"
 #include "tests/checker/Tree_Dump.h"
 
 namespace {
-
-std::string Take(char* text) {
-  if (!text) return "<null>";
-  std::string copy(text);
-  std::free(text);
-  return copy;
-}
 
 std::string Plain(const char* expr) {
   RegExp_Checker ck;
