@@ -69,20 +69,20 @@ void LayerTestDialog::OnTabChange(NMHDR*, LRESULT* pResult) {
   log.push_back("tab " + std::to_string(m_tab.GetCurSel()));
   *pResult = 0;
 }
-void LayerTestDialog::OnTreeClick(NMHDR*, LRESULT* pResult) {
+// Logs a click on the tree with the label of the item under the pointer.
+static void LogTreeClick(std::vector<std::string>& log, CTreeCtrl& tree, const char* what) {
   POINT pt;
   GetCursorPos(&pt);
-  m_tree.ScreenToClient(&pt);
-  HTREEITEM hit = m_tree.HitTest(CPoint(pt.x, pt.y));
-  log.push_back("click " + (hit ? std::string(Ascii(m_tree.GetItemText(hit))) : std::string("none")));
+  tree.ScreenToClient(&pt);
+  HTREEITEM hit = tree.HitTest(CPoint(pt.x, pt.y));
+  log.push_back(std::string(what) + " " + (hit ? Ascii(tree.GetItemText(hit)) : std::string("none")));
+}
+void LayerTestDialog::OnTreeClick(NMHDR*, LRESULT* pResult) {
+  LogTreeClick(log, m_tree, "click");
   *pResult = 0;
 }
 void LayerTestDialog::OnTreeRightClick(NMHDR*, LRESULT* pResult) {
-  POINT pt;
-  GetCursorPos(&pt);
-  m_tree.ScreenToClient(&pt);
-  HTREEITEM hit = m_tree.HitTest(CPoint(pt.x, pt.y));
-  log.push_back("rclick " + (hit ? std::string(Ascii(m_tree.GetItemText(hit))) : std::string("none")));
+  LogTreeClick(log, m_tree, "rclick");
   *pResult = 0;
 }
 void LayerTestDialog::OnLink(NMHDR* pNMHDR, LRESULT* pResult) {
