@@ -216,8 +216,10 @@ unsigned char Language_Tester::IsLanguageDeterm(const char* text) {
   Minimize_DFA* pMinimize = new Minimize_DFA();
   Determ_Language* pDeterm = new Determ_Language();
   unsigned char bResult = 0;
-  if (pChecker->ParseAndComputeSets(text) && BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize))
+  char* pszPlain = PrepareCounterFree(pChecker, text);
+  if (pszPlain && BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize))
     bResult = pDeterm->IsDeterministic(pMinimize->m_pMFA);
+  free(pszPlain);
   pMinimize->ClearMFA();
   delete pDeterm;
   delete pMinimize;
@@ -232,7 +234,9 @@ char* Language_Tester::NondetWitnessWord(const char* text) {
   RegExp_Checker* pChecker = new RegExp_Checker();
   Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
   char* pszWord = nullptr;
-  if (pChecker->ParseAndComputeSets(text)) {
+  char* pszPlain = PrepareCounterFree(pChecker, text);
+  if (pszPlain) {
+    free(pszPlain);
     pGlushkov->BuildGlushkov(pChecker);
     int nTarget = -1;
     int nState = pGlushkov->FindNondetState(&nTarget);
@@ -248,7 +252,9 @@ bool Language_Tester::ExpressionAcceptsWord(const char* text, const char* word) 
   RegExp_Checker* pChecker = new RegExp_Checker();
   Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
   bool bAccepts = false;
-  if (pChecker->ParseAndComputeSets(text)) {
+  char* pszPlain = PrepareCounterFree(pChecker, text);
+  if (pszPlain) {
+    free(pszPlain);
     pGlushkov->BuildGlushkov(pChecker);
     bAccepts = pGlushkov->AcceptsWord(word);
   }

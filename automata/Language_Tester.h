@@ -46,8 +46,9 @@ class Language_Tester {
   // text, a failed parse, or when p has no edge to q.
   char* CounterExampleWord(const char* text, int p, int q);
 
-  // The operations below build the automata from the expression as parsed, without the
-  // counter-free rewriting.
+  // The operations below go through the same counter-free rewriting as the others: the position
+  // sets of the expression as parsed give '?', '!' and counters no positions, so an automaton
+  // built from them would answer for another language.
 
   // 1 when the language is deterministic; 0 otherwise and on any failure.
   unsigned char IsLanguageDeterm(const char* text);

@@ -212,8 +212,19 @@ TEST(LanguageTesterTest, CounterExampleSplitAndWord) {
   testing::internal::GetCapturedStdout();
 }
 
-TEST(LanguageTesterTest, OperationsOnTheExpressionAsParsed) {
+TEST(LanguageTesterTest, FurtherOperationsAnswerForTheExpressionWithItsOptionsAndCounters) {
   Language_Tester t;
+  // '?', '!' and counters count: on the sets of the parse alone, b? would not accept b.
+  EXPECT_TRUE(t.ExpressionAcceptsWord("b?", "b"));
+  EXPECT_TRUE(t.ExpressionAcceptsWord("ab?", "ab"));
+  EXPECT_TRUE(t.ExpressionAcceptsWord("a[1,3]", "aa"));
+  EXPECT_FALSE(t.ExpressionAcceptsWord("a[1,3]", "aaaa"));
+  EXPECT_TRUE(t.ExpressionAcceptsWord("(ab)!", "abab"));
+  EXPECT_FALSE(t.ExpressionAcceptsWord("(ab)!", ""));
+  EXPECT_EQ(t.IsLanguageDeterm("(a+b)*a(a+b)[2,2]"), 0);
+  EXPECT_EQ(t.IsLanguageDeterm("(a?b)[2,2]"), 1);
+  EXPECT_EQ(Take(t.NondetWitnessWord("a?a")), "a");
+
   EXPECT_EQ(t.IsLanguageDeterm("(a+b)*a"), 1);
   EXPECT_EQ(t.IsLanguageDeterm("(a+b)*a(a+b)"), 0);
   EXPECT_EQ(t.IsLanguageDeterm("(a+b)!a"), 1);
