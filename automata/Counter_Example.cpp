@@ -8,31 +8,25 @@
 //
 // The search keeps only found lengths in its memo: a state that failed is searched again when it
 // is met from another state, because it may have failed only for lack of a way through a state
-// that was then on the search path. A state from which the goal cannot be reached at all fails
-// the same way every time, so the search notes such states and does not enter them again: when a
-// state's search fails without meeting any state below it on the search path, nothing it
-// reached can lead to the goal (Tarjan's low-link argument), and it and every state that failed
-// within its search are noted. This changes no result and no memo entry; it keeps searches over
-// automata without a way out (an expression ending in '#') linear instead of exponential.
+// that was then on the search path. Searching it again walks every simple path it has, which
+// grows exponentially with the cycles of the automaton. A search from t fails exactly when no
+// path leads from t to the goal (or to a state whose memo holds a length) without passing a
+// state on the search path, and a failed search leaves every memo entry as it was. So instead of
+// entering t to find out, the search asks that question with one walk over the states (after a
+// first, global walk back from the goal has ruled out the states that cannot reach it at all),
+// and enters t only when it will succeed. The path and the memo are the same; the time is
+// polynomial.
 //
 // The search is recursive and may go as deep as the automaton has states; the program's deep
 // stack (EnsureDeepStack) allows chains of the longest expression.
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "automata/Glushkov_Automaton.h"
 #include "checker/RegExp_Checker.h"
 
-namespace {
-
-// Marks of m_pNoPath: the goal cannot be reached from the state; the state failed and waits on
-// the fail stack for the verdict of a state above it on the search path.
-constexpr unsigned char kNoPath = 1;
-constexpr unsigned char kAwaiting = 2;
-
-}  // namespace
 
 int Glushkov_Automaton::CommonPredecessor(int p, int q) {
   if (!m_pStates) return -1;
@@ -63,32 +57,84 @@ bool Glushkov_Automaton::HasEdgeTo(int p, int q) {
 
 int Glushkov_Automaton::PathLength(int s, int goal) {
   if (!m_pStates || !m_pPathLen || s < 0 || s >= m_nStates) return -1;
-  // The notes on unreachable goals hold for one search only.
-  bool bOwnScratch = m_pSearchDepth == nullptr;
-  if (bOwnScratch) {
-    m_pSearchDepth = static_cast<int*>(CheckedCalloc(m_nStates, sizeof(int)));
-    m_pNoPath = static_cast<unsigned char*>(CheckedCalloc(m_nStates, 1));
-    m_pFailStack = static_cast<int*>(CheckedCalloc(m_nStates, sizeof(int)));
-    m_nFailTop = -1;
+  // The states that can reach the goal, by a backward walk over every edge.
+  std::vector<int> nPredCount(static_cast<std::size_t>(m_nStates) + 1, 0);
+  for (int i = 0; i < m_nStates; ++i) {
+    if (!m_pStates[i]) continue;
+    for (Glushkov_State* e = m_pStates[i]->pEdges; e; e = e->pNext) {
+      if (e->nState >= 0 && e->nState < m_nStates) nPredCount[e->nState + 1] += 1;
+    }
   }
-  int nLow;
-  int nResult = PathSearch(s, goal, 0, &nLow);
-  if (bOwnScratch) {
-    std::free(m_pSearchDepth);
-    std::free(m_pNoPath);
-    std::free(m_pFailStack);
-    m_pSearchDepth = nullptr;
-    m_pNoPath = nullptr;
-    m_pFailStack = nullptr;
-    m_nFailTop = -1;
+  for (int i = 0; i < m_nStates; ++i) nPredCount[i + 1] += nPredCount[i];
+  std::vector<int> preds(static_cast<std::size_t>(nPredCount[m_nStates]));
+  std::vector<int> fill(nPredCount.begin(), nPredCount.end() - 1);
+  for (int i = 0; i < m_nStates; ++i) {
+    if (!m_pStates[i]) continue;
+    for (Glushkov_State* e = m_pStates[i]->pEdges; e; e = e->pNext) {
+      if (e->nState >= 0 && e->nState < m_nStates) preds[fill[e->nState]++] = i;
+    }
   }
+  std::vector<unsigned char> reaches(m_nStates, 0);
+  std::vector<int> queue;
+  for (int i = 0; i < m_nStates; ++i) {
+    bool bGoal = goal == -1 ? m_pStates[i] && m_pStates[i]->bFinal : i == goal;
+    if (bGoal || m_pPathLen[i] >= 0) {
+      reaches[i] = 1;
+      queue.push_back(i);
+    }
+  }
+  for (std::size_t h = 0; h < queue.size(); ++h) {
+    int t = queue[h];
+    for (int j = nPredCount[t]; j < nPredCount[t + 1]; ++j) {
+      if (!reaches[preds[j]]) {
+        reaches[preds[j]] = 1;
+        queue.push_back(preds[j]);
+      }
+    }
+  }
+  std::vector<int> stamp(m_nStates, 0);
+  std::vector<int> work(m_nStates);
+  m_pReachesGoal = reaches.data();
+  m_pVisitStamp = stamp.data();
+  m_nVisitStamp = 0;
+  m_pWalkQueue = work.data();
+  int nResult = PathSearch(s, goal, false);
+  m_pReachesGoal = nullptr;
+  m_pVisitStamp = nullptr;
+  m_pWalkQueue = nullptr;
   return nResult;
 }
 
-// The search from s at the given depth of the search path. *pLow receives the smallest depth of a
-// state on the path that the search met and could not pass (INT_MAX when none below s matters).
-int Glushkov_Automaton::PathSearch(int s, int goal, int nDepth, int* pLow) {
-  *pLow = INT_MAX;
+bool Glushkov_Automaton::IsGoal(int t, int goal) {
+  Glushkov_State* state = m_pStates[t];
+  return state && (t == goal || (goal == -1 && state->bFinal));
+}
+
+bool Glushkov_Automaton::SearchWouldSucceed(int t, int goal) {
+  if (!m_pStates[t] || !m_pReachesGoal[t]) return false;
+  if (IsGoal(t, goal)) return true;
+  // A walk from t over the states off the search path, entering none with an empty slot.
+  int nStamp = ++m_nVisitStamp;
+  int nHead = 0;
+  int nTail = 0;
+  m_pVisitStamp[t] = nStamp;
+  m_pWalkQueue[nTail++] = t;
+  while (nHead < nTail) {
+    Glushkov_State* state = m_pStates[m_pWalkQueue[nHead++]];
+    for (Glushkov_State* e = state->pEdges; e; e = e->pNext) {
+      int w = e->nState;
+      if (w < 0 || w >= m_nStates || m_pPathLen[w] == -2 || m_pVisitStamp[w] == nStamp) continue;
+      if (m_pPathLen[w] >= 0) return true;
+      if (!m_pStates[w] || !m_pReachesGoal[w]) continue;
+      if (IsGoal(w, goal)) return true;
+      m_pVisitStamp[w] = nStamp;
+      m_pWalkQueue[nTail++] = w;
+    }
+  }
+  return false;
+}
+
+int Glushkov_Automaton::PathSearch(int s, int goal, bool bWillSucceed) {
   Glushkov_State* state = m_pStates[s];
   if (!state) {
     m_pPathLen[s] = -1;
@@ -99,51 +145,33 @@ int Glushkov_Automaton::PathSearch(int s, int goal, int nDepth, int* pLow) {
     return 0;
   }
   m_pPathLen[s] = -2;
-  m_pSearchDepth[s] = nDepth;
-  int nFailMark = m_nFailTop;
-  int nLow = nDepth;
   int best = -1;
   for (Glushkov_State* e = state->pEdges; e; e = e->pNext) {
     int t = e->nState;
-    if (t < 0 || t >= m_nStates) continue;
-    if (m_pPathLen[t] == -2) {
-      if (m_pSearchDepth[t] < nLow) nLow = m_pSearchDepth[t];
-      continue;
-    }
-    int r;
+    if (t < 0 || t >= m_nStates || m_pPathLen[t] == -2) continue;
+    int r = -1;
     if (m_pPathLen[t] != -1) {
       r = m_pPathLen[t];
-    } else if (m_pNoPath[t] == kNoPath) {
-      r = -1;
+    } else if (!m_pStates[t]) {
+      r = PathSearch(t, goal, false);  // an empty slot: -1 at once
     } else {
-      int nChildLow;
-      r = PathSearch(t, goal, nDepth + 1, &nChildLow);
-      if (r < 0 && nChildLow < nLow) nLow = nChildLow;
+      // When s is sure to succeed and no later edge can, this edge must; else ask.
+      bool bLater = false;
+      for (Glushkov_State* f = e->pNext; f && !bLater; f = f->pNext) {
+        int u = f->nState;
+        bLater = u >= 0 && u < m_nStates && m_pPathLen[u] != -2 &&
+                 (m_pPathLen[u] >= 0 || (m_pStates[u] && m_pReachesGoal[u]));
+      }
+      if ((bWillSucceed && !bLater) || SearchWouldSucceed(t, goal)) r = PathSearch(t, goal, true);
     }
     if (r >= 0 && (best == -1 || r < best)) best = r;
     if (best >= 0) break;
   }
   if (state->pEdges && best >= 0) {
-    // States that failed within this search may reach the goal through s: forget them.
-    while (m_nFailTop > nFailMark) m_pNoPath[m_pFailStack[m_nFailTop--]] = 0;
     m_pPathLen[s] = best + 1;
     return best + 1;
   }
   m_pPathLen[s] = -1;
-  if (nLow >= nDepth) {
-    // Nothing below s on the path was met: s and all that failed within its search are closed
-    // off from the goal.
-    m_pNoPath[s] = kNoPath;
-    while (m_nFailTop > nFailMark) m_pNoPath[m_pFailStack[m_nFailTop--]] = kNoPath;
-  } else {
-    // A state that fails again while it still awaits a verdict stays where it is, so the stack
-    // never holds a state twice and never outgrows the states.
-    if (m_pNoPath[s] != kAwaiting) {
-      m_pNoPath[s] = kAwaiting;
-      m_pFailStack[++m_nFailTop] = s;
-    }
-    *pLow = nLow;
-  }
   return -2;
 }
 

@@ -69,10 +69,10 @@ Glushkov_Automaton::Glushkov_Automaton()
       m_pInSubtree(nullptr),
       m_pPathLen(nullptr),
       m_pChecker(nullptr),
-      m_pSearchDepth(nullptr),
-      m_pNoPath(nullptr),
-      m_pFailStack(nullptr),
-      m_nFailTop(-1) {}
+      m_pReachesGoal(nullptr),
+      m_pVisitStamp(nullptr),
+      m_nVisitStamp(0),
+      m_pWalkQueue(nullptr) {}
 
 Glushkov_Automaton::~Glushkov_Automaton() {
   ClearGlushkov();

@@ -115,14 +115,17 @@ class Glushkov_Automaton {
   // text the caller frees; null when there is no state array or p has no edge to q.
   char* WitnessWord(int p, int q, int joined);
 
-  // Internal: the recursive search of PathLength, with the bookkeeping that lets it mark states
-  // from which the goal cannot be reached at all (so that they are not searched again).
-  int PathSearch(int s, int goal, int nDepth, int* pLow);
-  int* m_pSearchDepth;       // depth of each state on the search path, or of its last visit
-  unsigned char* m_pNoPath;  // 1 for a state from which the goal is unreachable (this search),
-                             // 2 for a state on m_pFailStack
-  int* m_pFailStack;         // states whose search failed, awaiting a verdict
-  int m_nFailTop;            // top of m_pFailStack, -1 when empty
+  // Internal: the recursive search of PathLength. It enters a state only when its search will
+  // succeed (bWillSucceed: known already), found by SearchWouldSucceed: a walk from the state,
+  // off the search path, to the goal or to a state whose memo holds a length. A failed search
+  // would have left the memo as it was, so the path and the memo are those of the plain search.
+  int PathSearch(int s, int goal, bool bWillSucceed);
+  bool SearchWouldSucceed(int t, int goal);
+  bool IsGoal(int t, int goal);
+  const unsigned char* m_pReachesGoal;  // during PathLength: 1 for a state that can reach the goal
+  int* m_pVisitStamp;                   // during PathLength: walk marks by state
+  int m_nVisitStamp;                    // the current walk's mark
+  int* m_pWalkQueue;                    // during PathLength: the walk's queue (m_nStates entries)
 };
 
 #endif

@@ -109,6 +109,12 @@ TEST(CounterExample, SearchesWithoutAWayOutStayFast) {
   out += "(#+c)";
   Built c(out.c_str());
   EXPECT_EQ(Take(c.g.WitnessWord(0, 2, 0)), "|a" + std::string(40, 'a') + "c");
+  // A cycle of 21 states without a way out: every state can enter every other, so a search
+  // that enters a state again after each failure walks every simple path of the cycle.
+  Built cycle("(a*a*b*c*d*e*f*g*h*i*j*k*l*m*n*o*p*q*r*s*t*)*#");
+  EXPECT_EQ(cycle.g.CommonPredecessor(1, 2), 0);
+  EXPECT_EQ(Take(cycle.g.WitnessWord(0, 2, 0)), "|");
+  EXPECT_EQ(Take(cycle.g.WitnessWord(1, 2, 1)), "a");
 }
 
 TEST(CounterExample, LongChainsAreSearchedDepthFirst) {
