@@ -35,6 +35,25 @@ char* PrepareCounterFree(RegExp_Checker* pChecker, const char* pszText) {
   return pszPlain;
 }
 
+// Builds the Glushkov automaton of the expression's counter-free form and returns use(automaton);
+// returns fallback when a parse fails or the counter-free text cannot be printed. Frees all it
+// made.
+template <typename R, typename F>
+R WithGlushkov(const char* pszText, R fallback, F use) {
+  RegExp_Checker* pChecker = new RegExp_Checker();
+  Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
+  R result = fallback;
+  char* pszPlain = PrepareCounterFree(pChecker, pszText);
+  if (pszPlain) {
+    pGlushkov->BuildGlushkov(pChecker);
+    result = use(pGlushkov);
+  }
+  delete pGlushkov;
+  delete pChecker;
+  free(pszPlain);
+  return result;
+}
+
 // Builds the minimal automaton of the expression parsed in the checker into pMinimize, then hands
 // back the checker's tree and clears the Glushkov and subset automata. False when the subset or
 // minimal automaton passed its memory budget (pMinimize then holds nothing).
@@ -178,34 +197,13 @@ char* Language_Tester::GenerateDetermExpression(const char* text, unsigned char*
 
 int Language_Tester::CounterExampleSplit(const char* text, int a, int b) {
   if (!text) return -1;
-  RegExp_Checker* pChecker = new RegExp_Checker();
-  Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
-  int nResult = 0;
-  char* pszPlain = PrepareCounterFree(pChecker, text);
-  if (pszPlain) {
-    pGlushkov->BuildGlushkov(pChecker);
-    nResult = pGlushkov->CommonPredecessor(a, b);
-  }
-  delete pGlushkov;
-  delete pChecker;
-  free(pszPlain);
-  return nResult;
+  return WithGlushkov(text, 0, [&](Glushkov_Automaton* g) { return g->CommonPredecessor(a, b); });
 }
 
 char* Language_Tester::CounterExampleWord(const char* text, int p, int q) {
   if (!text) return nullptr;
-  RegExp_Checker* pChecker = new RegExp_Checker();
-  Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
-  char* pszWord = nullptr;
-  char* pszPlain = PrepareCounterFree(pChecker, text);
-  if (pszPlain) {
-    pGlushkov->BuildGlushkov(pChecker);
-    pszWord = pGlushkov->WitnessWord(p, q, 0);
-  }
-  delete pGlushkov;
-  delete pChecker;
-  free(pszPlain);
-  return pszWord;
+  return WithGlushkov(text, static_cast<char*>(nullptr),
+                      [&](Glushkov_Automaton* g) { return g->WitnessWord(p, q, 0); });
 }
 
 unsigned char Language_Tester::IsLanguageDeterm(const char* text) {
@@ -231,34 +229,14 @@ unsigned char Language_Tester::IsLanguageDeterm(const char* text) {
 
 char* Language_Tester::NondetWitnessWord(const char* text) {
   if (!text) return nullptr;
-  RegExp_Checker* pChecker = new RegExp_Checker();
-  Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
-  char* pszWord = nullptr;
-  char* pszPlain = PrepareCounterFree(pChecker, text);
-  if (pszPlain) {
-    free(pszPlain);
-    pGlushkov->BuildGlushkov(pChecker);
+  return WithGlushkov(text, static_cast<char*>(nullptr), [](Glushkov_Automaton* g) {
     int nTarget = -1;
-    int nState = pGlushkov->FindNondetState(&nTarget);
-    pszWord = pGlushkov->WitnessWord(nState, nTarget, 1);
-  }
-  delete pGlushkov;
-  delete pChecker;
-  return pszWord;
+    int nState = g->FindNondetState(&nTarget);
+    return g->WitnessWord(nState, nTarget, 1);
+  });
 }
 
 bool Language_Tester::ExpressionAcceptsWord(const char* text, const char* word) {
   if (!text) return false;
-  RegExp_Checker* pChecker = new RegExp_Checker();
-  Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
-  bool bAccepts = false;
-  char* pszPlain = PrepareCounterFree(pChecker, text);
-  if (pszPlain) {
-    free(pszPlain);
-    pGlushkov->BuildGlushkov(pChecker);
-    bAccepts = pGlushkov->AcceptsWord(word);
-  }
-  delete pGlushkov;
-  delete pChecker;
-  return bAccepts;
+  return WithGlushkov(text, false, [&](Glushkov_Automaton* g) { return g->AcceptsWord(word); });
 }

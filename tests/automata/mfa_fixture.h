@@ -11,62 +11,11 @@
 #include <string>
 
 #include "automata/Determ_Language.h"
+#include "tests/automata/Automata_Test_Util.h"
 
-inline MFA_State* MakeAutomaton(const std::string& text) {
-  MFA_State* head = nullptr;
-  MFA_State** tail = &head;
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t end = text.find(';', i);
-    if (end == std::string::npos) end = text.size();
-    std::string part = text.substr(i, end - i);
-    i = end + 1;
-    if (part.empty()) continue;
-    MFA_State* s = static_cast<MFA_State*>(calloc(1, sizeof(MFA_State)));
-    size_t colon = part.find(':');
-    std::string head_part = part.substr(0, colon);
-    if (!head_part.empty() && head_part.back() == 'F') {
-      s->bFinal = 1;
-      head_part.pop_back();
-    }
-    s->nId = std::atoi(head_part.c_str());
-    MFA_Edge** etail = &s->pEdges;
-    std::string edges = colon == std::string::npos ? "" : part.substr(colon + 1);
-    size_t j = 0;
-    while (j < edges.size()) {
-      size_t comma = edges.find(',', j);
-      if (comma == std::string::npos) comma = edges.size();
-      std::string e = edges.substr(j, comma - j);
-      j = comma + 1;
-      if (e.empty()) continue;
-      MFA_Edge* edge = static_cast<MFA_Edge*>(calloc(1, sizeof(MFA_Edge)));
-      edge->cSymbol = e[0];
-      edge->nTarget = std::atoi(e.c_str() + 1);
-      *etail = edge;
-      etail = &edge->pNext;
-    }
-    *tail = s;
-    tail = &s->pNext;
-  }
-  return head;
-}
-
-// The automaton in the format above.
-inline std::string AutomatonText(MFA_State* a) {
-  std::string out;
-  for (MFA_State* s = a; s; s = s->pNext) {
-    if (!out.empty()) out += ';';
-    out += std::to_string(s->nId);
-    if (s->bFinal) out += 'F';
-    out += ':';
-    for (MFA_Edge* e = s->pEdges; e; e = e->pNext) {
-      if (e != s->pEdges) out += ',';
-      out += e->cSymbol;
-      out += std::to_string(e->nTarget);
-    }
-  }
-  return out;
-}
+// The text format is the one of the automata core's tests: one parser and one printer serve both.
+inline MFA_State* MakeAutomaton(const std::string& text) { return automata_test::MakeMfa(text); }
+inline std::string AutomatonText(MFA_State* a) { return automata_test::MfaText(a); }
 
 // Orbits separated by " | ", members by ' ', a gate followed by '*': "3* | 2 1* 0".
 inline std::string OrbitsText(Orbit* orbits) {
