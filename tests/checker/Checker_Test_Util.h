@@ -60,17 +60,17 @@ inline bool TailIsLast(Pos_Set set) {
 
 // Builds a chain of fresh elements from "a1 b2 ..." (symbol and position); the letter index is
 // the symbol's offset from 'a'. The chain's first element carries pTail, as from UnionSets.
-inline Node_Info* MakeChain(RegExp_Checker& c, const std::string& spec) {
+inline Node_Info* MakeChain(RegExp_Checker& c, const std::string& elements) {
   Node_Info* first = nullptr;
   Node_Info* last = nullptr;
-  for (std::size_t i = 0; i < spec.size();) {
-    if (spec[i] == ' ') {
+  for (std::size_t i = 0; i < elements.size();) {
+    if (elements[i] == ' ') {
       ++i;
       continue;
     }
-    char symbol = spec[i++];
+    char symbol = elements[i++];
     int pos = 0;
-    while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9') pos = pos * 10 + (spec[i++] - '0');
+    while (i < elements.size() && elements[i] >= '0' && elements[i] <= '9') pos = pos * 10 + (elements[i++] - '0');
     Node_Info* e = c.TakeInfo();
     e->cSymbol = symbol;
     e->nLetter = symbol - 'a';
@@ -86,9 +86,9 @@ inline Node_Info* MakeChain(RegExp_Checker& c, const std::string& spec) {
   return first;
 }
 
-// A set (sentinel) over MakeChain(spec).
-inline Pos_Set MakeTestSet(RegExp_Checker& c, const std::string& spec) {
-  return c.MakeSet(MakeChain(c, spec));
+// A set (sentinel) over MakeChain(elements).
+inline Pos_Set MakeTestSet(RegExp_Checker& c, const std::string& elements) {
+  return c.MakeSet(MakeChain(c, elements));
 }
 
 #endif
