@@ -110,6 +110,23 @@ void RenumberInIdOrder(MFA_State* pList) {
   }
 }
 
+// The orbit that holds the state nId, or null.
+Orbit* OrbitHolding(Orbit* pOrbits, int nId) {
+  for (Orbit* o = pOrbits; o; o = o->pNext)
+    for (Orbit_Member* m = o->pMembers; m; m = m->pNext)
+      if (m->nId == nId) return o;
+  return nullptr;
+}
+
+// True when a member of the orbit (null: none) is a final state.
+bool HasFinalMember(const Orbit* pOrbit, MFA_State** ppIndex, int nMaxId) {
+  for (Orbit_Member* m = pOrbit ? pOrbit->pMembers : nullptr; m; m = m->pNext) {
+    MFA_State* s = LookupState(ppIndex, nMaxId, m->nId);
+    if (s && s->bFinal) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // An automaton that the generator holds as a list, whose reachable parts it generates without
@@ -460,18 +477,8 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
     }
   } else {
     // 6. Several orbits: the orbit of the initial state, then a choice among its exits.
-    Orbit* pOrbit = nullptr;
-    for (Orbit* o = pOrbits; o && !pOrbit; o = o->pNext)
-      for (Orbit_Member* m = o->pMembers; m; m = m->pNext)
-        if (m->nId == pAutomaton->nId) {
-          pOrbit = o;
-          break;
-        }
-    unsigned char bOptional = 0;
-    for (Orbit_Member* m = pOrbit ? pOrbit->pMembers : nullptr; m; m = m->pNext) {
-      MFA_State* s = LookupState(ppIndex, nMaxId, m->nId);
-      if (s && s->bFinal) bOptional = 1;
-    }
+    Orbit* pOrbit = OrbitHolding(pOrbits, pAutomaton->nId);
+    unsigned char bOptional = HasFinalMember(pOrbit, ppIndex, nMaxId) ? 1 : 0;
     pExits = OrbitExitsIndexed(ppIndex, nMaxId, pOrbit);
     MFA_State* pOrbitAutomaton = OrbitAutomatonIndexed(pOrbit ? pOrbit->pMembers : nullptr,
                                                        pAutomaton, ppIndex, nMaxId,
@@ -575,18 +582,8 @@ char* Determ_Language::CreateExpressionOldBody(MFA_State* pAutomaton) {
     free(pszChoice);
     free(pszR);
   } else if (HasOrbitProperty(pAutomaton, pOrbits)) {
-    Orbit* pOrbit = nullptr;
-    for (Orbit* o = pOrbits; o && !pOrbit; o = o->pNext)
-      for (Orbit_Member* m = o->pMembers; m; m = m->pNext)
-        if (m->nId == pAutomaton->nId) {
-          pOrbit = o;
-          break;
-        }
-    bool bOptional = false;
-    for (Orbit_Member* m = pOrbit ? pOrbit->pMembers : nullptr; m; m = m->pNext) {
-      MFA_State* s = LookupState(ppIndex, nMaxId, m->nId);
-      if (s && s->bFinal) bOptional = true;
-    }
+    Orbit* pOrbit = OrbitHolding(pOrbits, pAutomaton->nId);
+    bool bOptional = HasFinalMember(pOrbit, ppIndex, nMaxId);
     Consist_Pair* pExits = OrbitExitsIndexed(ppIndex, nMaxId, pOrbit);
     MFA_State* pOrbitAutomaton = OrbitAutomatonIndexed(pOrbit ? pOrbit->pMembers : nullptr,
                                                        pAutomaton, ppIndex, nMaxId,
