@@ -25,13 +25,10 @@
 // The recursion is as deep as the tree; the program runs with the deep stack of Deep_Stack.h.
 #include <vector>
 
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
-
-bool IsZeroCounter(const Node_Info* info) {
-  return info->cSymbol == '[' && info->dMax >= 0.0 && info->dMax < 0.01;
-}
 
 // One run of the test: the checker, the element-listing switch and the nodes that have already
 // passed CheckIterDeterm during this run.

@@ -10,19 +10,8 @@
 // bound 0 denotes at most the empty word and never iterates.
 #include <limits>
 
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
-
-namespace {
-
-inline bool IsUnboundedCounter(const Node_Info* info) {
-  return info->cSymbol == '[' && info->dMax < 0.0;
-}
-
-inline bool IsZeroCounter(const Node_Info* info) {
-  return info->cSymbol == '[' && info->dMax >= 0.0 && info->dMax < 0.01;
-}
-
-}  // namespace
 
 void RegExp_Checker::MarkIterContext(Tree_Node* node, int bInIteration) {
   if (!node) return;

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
@@ -29,11 +30,6 @@ inline bool IsSymbolLeaf(const Node_Info* info) {
   char c = info->cSymbol;
   return !info->bIsOp &&
          ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
-}
-
-// A counter "[m,0]": at most the empty word.
-inline bool IsZeroCounter(const Node_Info* info) {
-  return info->cSymbol == '[' && info->dMax >= 0.0 && info->dMax < 0.01;
 }
 
 // Copies the four fields a set element carries.

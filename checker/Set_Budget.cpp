@@ -10,6 +10,7 @@
 // the count passes kMaxSetRecords, as it refuses a text that is too long.
 #include <cstdio>
 
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
@@ -28,11 +29,7 @@ struct SetSizes {
 bool Iterates(const Node_Info* info) {
   if (!info->bIsOp) return false;
   if (info->cSymbol == '*' || info->cSymbol == '!') return true;
-  return info->cSymbol == '[' && (info->dMax < 0 || info->dMax > 1);
-}
-
-bool IsZeroBoundCounter(const Node_Info* info) {
-  return info->bIsOp && info->cSymbol == '[' && info->dMax == 0.0;
+  return IsUnboundedCounter(info) || (info->cSymbol == '[' && info->dMax > 1);
 }
 
 SetSizes CountNode(const Tree_Node* node, double* pTotal) {
@@ -61,7 +58,7 @@ SetSizes CountNode(const Tree_Node* node, double* pTotal) {
         if (nullR) *pTotal += l.followLast + r.first;  // the intermediate union
         break;
       default:
-        if (IsZeroBoundCounter(info)) break;  // at most the empty word: no positions
+        if (IsZeroCounter(info)) break;  // at most the empty word: no positions
         s.first = l.first;
         s.last = l.last;
         s.followLast = l.followLast;
