@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "automata/Determ_Language.h"
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
@@ -48,13 +49,6 @@ constexpr size_t kChoiceLimit = 300000;  // a choice list of exits this long fai
 constexpr size_t kOldBuffer = 300000;    // the older generator's buffers
 
 // A malloc'ed copy of a text, with room for its length plus 2 bytes.
-char* CopyText(const char* s) {
-  size_t n = strlen(s);
-  char* r = static_cast<char*>(CheckedMalloc(n + 2));
-  memcpy(r, s, n + 1);
-  return r;
-}
-
 // Formats into a new buffer of nSize bytes. Only the conversions %s and %c occur; texts are copied
 // with memcpy (the generator's texts can be long, and every level copies the level below).
 char* FormatNew(size_t nSize, const char* pszFormat, ...) {

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
@@ -68,9 +69,6 @@ class BoundedText {
   std::size_t m_nSize;
   std::size_t m_nLen = 0;
 };
-
-// An operand without text is written as nothing.
-const char* OrEmpty(const char* pszText) { return pszText != nullptr ? pszText : ""; }
 
 int NodeNumber(const Tree_Node* node) { return node != nullptr ? node->pInfo->nNodeNum : -1; }
 

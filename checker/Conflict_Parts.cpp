@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
@@ -29,12 +30,6 @@ bool IsUnion(const Tree_Node* node) {
 
 bool IsBinary(const Tree_Node* node) {
   return node != nullptr && node->pLeft != nullptr && node->pRight != nullptr;
-}
-
-char* CopyText(const std::string& text) {
-  char* copy = static_cast<char*>(CheckedMalloc(text.size() + 1));
-  std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
 }
 
 // What join(x, y) writes before y, for the node v at which it is decided and the conflict

@@ -24,17 +24,10 @@
 // program runs with the deep stack of Deep_Stack.h.
 #include <cstring>
 
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
-
-bool HasElements(Pos_Set set) { return set != nullptr && set->pNext != nullptr; }
-
-Node_Info* ChainOf(Pos_Set set) { return set != nullptr ? set->pNext : nullptr; }
-
-bool IsSymbolChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 // Walk state shared by the helpers below: the checker and the node being tested.
 struct Walk {

@@ -41,17 +41,10 @@
 // 128-entry table once. The recursion is as deep as the tree; the program runs with the deep
 // stack of Deep_Stack.h.
 
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
-
-bool HasElements(Pos_Set set) { return set != nullptr && set->pNext != nullptr; }
-
-Node_Info* ChainOf(Pos_Set set) { return set != nullptr ? set->pNext : nullptr; }
-
-bool IsSymbolChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 bool InTable(int nLetter) { return nLetter >= 0 && nLetter < 128; }
 

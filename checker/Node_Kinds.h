@@ -1,8 +1,20 @@
-// Node_Kinds.h: the two kinds of counter node that the checker's walks single out.
+// Node_Kinds.h: the small rules that the checker's walks, the automata and the front end share:
+// which characters are symbols, the two counter kinds the walks single out, the codes of a
+// conflict, and the reading of set chains and returned texts. Each rule is written here once.
 #ifndef ZELKORA_CHECKER_NODE_KINDS_H
 #define ZELKORA_CHECKER_NODE_KINDS_H
 
+#include <cstring>
+#include <string>
+
 #include "checker/RegExp_Checker.h"
+
+// A symbol of the alphabet: 0-9, a-z, A-Z. '#' and '~' are leaves but no symbols.
+inline bool IsSymbolChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+// The same rule for a wide character of the front end's texts.
+inline bool IsSymbolChar(wchar_t c) { return c >= 0 && c < 128 && IsSymbolChar(char(c)); }
 
 // A counter "[m,]" or "[m,-1]": no upper bound.
 inline bool IsUnboundedCounter(const Node_Info* info) {
@@ -13,5 +25,25 @@ inline bool IsUnboundedCounter(const Node_Info* info) {
 inline bool IsZeroCounter(const Node_Info* info) {
   return info->cSymbol == '[' && info->dMax >= 0.0 && info->dMax < 0.01;
 }
+
+// A set with at least one element (null and a bare sentinel are both empty).
+inline bool HasElements(Pos_Set set) { return set != nullptr && set->pNext != nullptr; }
+
+// The first element of a set's chain, or null for an empty set.
+inline Node_Info* ChainOf(Pos_Set set) { return set != nullptr ? set->pNext : nullptr; }
+
+// A text that may be missing, read as the empty text.
+inline const char* OrEmpty(const char* pszText) { return pszText != nullptr ? pszText : ""; }
+
+// A new malloc'ed copy of a text, for the engines' "the caller frees it" results. Never null: an
+// exhausted heap ends the program through CheckedMalloc.
+inline char* CopyText(const char* pszText, std::size_t nLen) {
+  char* copy = static_cast<char*>(CheckedMalloc(nLen + 1));
+  std::memcpy(copy, pszText, nLen);
+  copy[nLen] = '\0';
+  return copy;
+}
+inline char* CopyText(const std::string& text) { return CopyText(text.data(), text.size()); }
+inline char* CopyText(const char* pszText) { return CopyText(pszText, std::strlen(pszText)); }
 
 #endif

@@ -19,13 +19,10 @@
 #include <cstring>
 #include <string>
 
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
-
-bool IsSymbolChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 bool IsOperandChar(char c) { return IsSymbolChar(c) || c == '#' || c == '~'; }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "checker/Print_Walk.h"
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
@@ -28,12 +29,6 @@ struct Text_Output {
   void Put(char ch, int) { text += ch; }
   void PutText(const char* s, int) { text += s; }
 };
-
-char* CopyText(const std::string& text) {
-  char* copy = static_cast<char*>(CheckedMalloc(text.size() + 1));
-  std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
 
 void PrintSetLine(const char* title, const Pos_Set* slots, int nNodeNum) {
   std::printf("%s", title);

@@ -1,14 +1,7 @@
 // Tree_Rewrite.cpp: rewrites of the syntax tree that nothing in the program calls: '?' and '!'
 // spelled out with union, concatenation and star, a deep copy, and post-order renumbering.
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
-
-namespace {
-
-bool IsSymbolChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-}  // namespace
 
 // A node with a cleared record, counted in m_nNodes and numbered from m_nNextNodeNum.
 static Tree_Node* NewNumberedNode(RegExp_Checker* checker) {

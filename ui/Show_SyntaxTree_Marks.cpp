@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 #include "ui/Show_SyntaxTree.h"
 
@@ -114,10 +115,6 @@ struct Mask_Walk {
     return true;
   }
 };
-
-bool IsSymbolChar(wchar_t c) {
-  return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
-}
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "checker/Print_Walk.h"
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 #include "ui/ZelkoraDlg.h"
 
@@ -111,16 +112,6 @@ struct CodedPrinter {
     Put(info->cSymbol, info->cSymbol == '#' ? '0' : d);
   }
 };
-
-char* CopyText(const std::string& s) {
-  char* copy = static_cast<char*>(std::malloc(s.size() + 1));
-  if (copy == nullptr) {
-    std::printf("malloc fail");
-    return nullptr;
-  }
-  std::memcpy(copy, s.c_str(), s.size() + 1);
-  return copy;
-}
 
 Coded_Expression* NewCodedExpression(const std::string& text, const std::string& code) {
   Coded_Expression* rec = static_cast<Coded_Expression*>(std::malloc(sizeof(Coded_Expression)));

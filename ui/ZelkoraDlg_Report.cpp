@@ -24,6 +24,7 @@
 #include <string>
 
 #include "automata/Language_Tester.h"
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 #include "ui/ZelkoraDlg.h"
 
@@ -126,8 +127,6 @@ bool FindSharedSymbol(Pos_Set a, Pos_Set b, char* pSymbol, int* pPosA, int* pPos
 }
 
 int DecimalDigits(int n) { return int(std::to_string(n).size()); }
-
-const char* OrEmpty(const char* s) { return s != nullptr ? s : ""; }
 
 }  // namespace
 
