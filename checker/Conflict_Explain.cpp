@@ -149,17 +149,21 @@ void RegExp_Checker::BuildReason(Tree_Node* pNode, int nKind1, int nKind2,
   };
 
   int nRule = 0;
-  if (IsAnyOf(nKind1, 2, 12) && IsAnyOf(nKind2, 0, 10))
+  if (IsAnyOf(nKind1, kKindSkippable, kKindIterSkippable) &&
+      IsAnyOf(nKind2, kKindFirst, kKindIterFirst))
     nRule = 1;
-  else if (IsAnyOf(nKind1, 0, 10, 2) && IsAnyOf(nKind2, 0, 10, 2))
+  else if (IsAnyOf(nKind1, kKindFirst, kKindIterFirst, kKindSkippable) &&
+           IsAnyOf(nKind2, kKindFirst, kKindIterFirst, kKindSkippable))
     nRule = 2;
-  else if (IsAnyOf(nKind1, 0, 10, 20) && IsAnyOf(nKind2, 1, 11, 21))
+  else if (IsAnyOf(nKind1, kKindFirst, kKindIterFirst, kKindConcatFirst) &&
+           IsAnyOf(nKind2, kKindFollowLast, kKindIterFollowLast, kKindConcatFollowLast))
     nRule = 3;
-  else if (IsAnyOf(nKind1, 1, 11) && IsAnyOf(nKind2, 0, 10))
+  else if (IsAnyOf(nKind1, kKindFollowLast, kKindIterFollowLast) &&
+           IsAnyOf(nKind2, kKindFirst, kKindIterFirst))
     nRule = 4;
-  else if (nKind1 == -1 && nKind2 == -1)
+  else if (nKind1 == kKindUnset && nKind2 == kKindUnset)
     nRule = 5;
-  else if (nKind1 == 4 && nKind2 == 4)
+  else if (nKind1 == kKindIterWrap && nKind2 == kKindIterWrap)
     nRule = 6;
 
   switch (nRule) {
@@ -226,8 +230,8 @@ void RegExp_Checker::BuildReason(Tree_Node* pNode, int nKind1, int nKind2,
   if (nRule != 0 && m_pDiag != nullptr) {
     m_pDiag->nLeftNode = NodeNumber(L);
     m_pDiag->nRightNode = -1;
-    m_pDiag->nKind1 = -1;
-    m_pDiag->nKind2 = -1;
+    m_pDiag->nKind1 = kKindUnset;
+    m_pDiag->nKind2 = kKindUnset;
     if (nRule != 5) {
       m_pDiag->nKind1 = nKind1;
       m_pDiag->nKind2 = nKind2;

@@ -120,11 +120,11 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
       Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
       Pos_Set* followR = &m_pFollowLast[R->pInfo->nNodeNum];
       if (bInIteration == 1) {
-        if (HasCommonLetter(*followR, *firstL)) return conflict(10, 11, true);
-        if (HasCommonLetter(*followL, *firstR)) return conflict(11, 10, true);
+        if (HasCommonLetter(*followR, *firstL)) return conflict(kKindIterFirst, kKindIterFollowLast, true);
+        if (HasCommonLetter(*followL, *firstR)) return conflict(kKindIterFollowLast, kKindIterFirst, true);
       }
       PutSet(first, TakeInfo());
-      if (HasElements(*firstR) && w.LettersClash(*firstL, *firstR)) return conflict(0, 0, false);
+      if (HasElements(*firstR) && w.LettersClash(*firstL, *firstR)) return conflict(kKindFirst, kKindFirst, false);
       MoveSet(*first, firstL);
       MoveSet(*first, firstR);
       TidySet(first);
@@ -155,14 +155,14 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
       Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
       Pos_Set* followR = &m_pFollowLast[R->pInfo->nNodeNum];
       if (HasElements(*firstR) && HasElements(*followL) && w.LettersClash(*firstR, *followL))
-        return conflict(1, 0, false);
+        return conflict(kKindFollowLast, kKindFirst, false);
       if (HasElements(*firstR) && HasElements(*firstL) && bLeftNullable &&
           w.LettersClash(*firstL, *firstR))
-        return conflict(2, 2, false);
+        return conflict(kKindSkippable, kKindSkippable, false);
       if (bInIteration == 1) {
         if (!bLeftNullable && bRightNullable && HasCommonLetter(*firstR, *firstL))
-          return conflict(4, 4, true);
-        if (HasCommonLetter(*followR, *firstL)) return conflict(20, 21, true);
+          return conflict(kKindIterWrap, kKindIterWrap, true);
+        if (HasCommonLetter(*followR, *firstL)) return conflict(kKindConcatFirst, kKindConcatFollowLast, true);
       }
 
       // FollowLast(e1 e2): FollowLast(e2), then, when e2 is nullable, FollowLast(e1) and the

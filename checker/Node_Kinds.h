@@ -26,6 +26,26 @@ inline bool IsZeroCounter(const Node_Info* info) {
   return info->cSymbol == '[' && info->dMax >= 0.0 && info->dMax < 0.01;
 }
 
+// The codes of a conflict. A test records them in pairs (nKind1, nKind2) in the Diag_Record,
+// and the explanation and the report choose their texts by the pair; the values are fixed, as
+// both sides read them as numbers. Pairs written: (0,0) and (2,2), (1,0), (2,0) outside an
+// iteration, (10,11), (11,10), (4,4), (20,21) inside one; (-1,-1) is a starred part that fails.
+enum Conflict_Kind : int {
+  kKindUnset = -1,
+  kKindFirst = 0,           // First set of an operand
+  kKindFollowLast = 1,      // FollowLast set of the left operand of a concatenation
+  kKindSkippable = 2,       // (2,2): a nullable left operand lets both First sets start a word;
+                            // (2,0): an iterated body's FollowLast set meets its First set
+  kKindIterWrap = 4,        // in an iteration, a concatenation whose right operand may vanish:
+                            // the left operand's First set is reached again after it
+  kKindIterFirst = 10,      // in an iteration, at a union: First set of one operand ...
+  kKindIterFollowLast = 11, // ... meets the FollowLast set of the other
+  kKindIterSkippable = 12,  // read with kKindSkippable by the explanation; no test writes it
+  kKindConcatFirst = 20,    // in an iteration, at a concatenation: First set of the left
+                            // operand ...
+  kKindConcatFollowLast = 21,  // ... meets the FollowLast set of the right operand
+};
+
 // A set with at least one element (null and a bare sentinel are both empty).
 inline bool HasElements(Pos_Set set) { return set != nullptr && set->pNext != nullptr; }
 

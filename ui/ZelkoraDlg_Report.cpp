@@ -74,15 +74,15 @@ struct Case_Row {
 
 // First match wins.
 const Case_Row kCaseTable[] = {
-    {0, 0, -1, kFirst, kFirst, false, 0, 1, 0},
-    {2, 2, 1, kFirst, kFirst, false, 0, 1, 1},
-    {1, 0, 1, kFollowLast, kFirst, false, 2, 0, 2},
-    {4, 4, -1, kFirst, kFirst, true, 0, 1, 3},
-    {1, 0, 0, kFollowLast, kFirst, false, 2, 0, 4},
-    {10, 11, -1, kFirst, kFollowLast, true, 0, 2, 6},
-    {20, 21, -1, kFirst, kFollowLast, true, 0, 2, 7},
-    {11, 10, 1, kFollowLast, kFirst, true, 2, 0, 8},
-    {11, 10, 0, kFollowLast, kFirst, true, 2, 0, 9},
+    {kKindFirst, kKindFirst, -1, kFirst, kFirst, false, 0, 1, 0},
+    {kKindSkippable, kKindSkippable, 1, kFirst, kFirst, false, 0, 1, 1},
+    {kKindFollowLast, kKindFirst, 1, kFollowLast, kFirst, false, 2, 0, 2},
+    {kKindIterWrap, kKindIterWrap, -1, kFirst, kFirst, true, 0, 1, 3},
+    {kKindFollowLast, kKindFirst, 0, kFollowLast, kFirst, false, 2, 0, 4},
+    {kKindIterFirst, kKindIterFollowLast, -1, kFirst, kFollowLast, true, 0, 2, 6},
+    {kKindConcatFirst, kKindConcatFollowLast, -1, kFirst, kFollowLast, true, 0, 2, 7},
+    {kKindIterFollowLast, kKindIterFirst, 1, kFollowLast, kFirst, true, 2, 0, 8},
+    {kKindIterFollowLast, kKindIterFirst, 0, kFollowLast, kFirst, true, 2, 0, 9},
 };
 
 const Case_Row* FindCaseRow(const Diag_Record* diag) {
