@@ -14,6 +14,7 @@
 // Cost: the walks are post-order recursions over the tree. Sets are stored for every node, so a
 // long concatenation of nullable factors (a*a*a*...) holds quadratically many set records in
 // total; that is inherent in keeping every node's set.
+#include <cassert>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -57,6 +58,7 @@ int RegExp_Checker::NextStamp(int* pStamps, int nEntries, int* pCounter) {
 // Set helpers
 
 Pos_Set RegExp_Checker::MakeSet(Node_Info* chain) {
+  assert(chain == nullptr || (chain->pTail != nullptr && chain->pTail->pNext == nullptr));
   Pos_Set set = TakeInfo();
   set->pNext = chain;
   set->pTail = chain ? chain->pTail : nullptr;
@@ -82,6 +84,7 @@ Node_Info* RegExp_Checker::CopyChain(Pos_Set set) {
 
 void RegExp_Checker::FreeChain(Node_Info* chain) {
   if (!chain) return;
+  assert(chain->pTail != nullptr && chain->pTail->pNext == nullptr);
   chain->pTail->pNext = m_pFreeInfo;
   m_pFreeInfo = chain;
 }
@@ -108,6 +111,10 @@ void RegExp_Checker::PutSet(Pos_Set* slot, Pos_Set set) {
 void RegExp_Checker::MoveSet(Pos_Set head, Pos_Set* from) {
   Pos_Set set = *from;
   if (set == nullptr) return;
+  // Both chains end at their tails: the splice below relies on it.
+  assert(set != head);
+  assert(head->pNext == nullptr || head->pTail->pNext == nullptr);
+  assert(set->pNext == nullptr || set->pTail->pNext == nullptr);
   Node_Info* first = set->pNext;
   if (first != nullptr) {
     if (head->pNext != nullptr)
