@@ -238,6 +238,105 @@ char* Determ_Language::ChoiceOfExits(Gen_Base* pBase, char* pszR, Consist_Pair* 
   return pszResult;
 }
 
+// One orbit of an indexed automaton: which states belong to it and which transitions leave it.
+struct Orbit_View {
+  MFA_State** ppIndex;
+  int nMaxId;
+  const int* pOrbitOf;
+  int nOrbit;
+  bool Holds(int nId) const {
+    return LookupState(ppIndex, nMaxId, nId) && pOrbitOf[nId] == nOrbit;
+  }
+  bool Leaves(int nId) const {
+    return LookupState(ppIndex, nMaxId, nId) && pOrbitOf[nId] != nOrbit;
+  }
+};
+
+// The orbit's members in the order its orbit search lets them leave the stack: the reverse of
+// the depth-first pre-order from nRoot over the orbit's own transitions.
+std::vector<int> Determ_Language::OrbitMembersInOrder(const Orbit_View& orbit, int nRoot) {
+  std::vector<int> vOrder;
+  AllocMarks(orbit.nMaxId + 1);
+  ResetMarks();
+  std::vector<std::pair<int, MFA_Edge*>> vStack;
+  ClearMark(nRoot);
+  vOrder.push_back(nRoot);
+  vStack.push_back({nRoot, orbit.ppIndex[nRoot]->pEdges});
+  while (!vStack.empty()) {
+    MFA_Edge* e = vStack.back().second;
+    if (!e) {
+      vStack.pop_back();
+      continue;
+    }
+    vStack.back().second = e->pNext;
+    int t = e->nTarget;
+    if (orbit.Holds(t) && MarkOf(t) == 1) {
+      ClearMark(t);
+      vOrder.push_back(t);
+      vStack.push_back({t, orbit.ppIndex[t]->pEdges});
+    }
+  }
+  ResetMarks();
+  return std::vector<int>(vOrder.rbegin(), vOrder.rend());
+}
+
+namespace {
+
+// The exits of the orbit, the first one met for each symbol in member order; *pbOptional is set
+// when a member is final.
+Consist_Pair* FirstExitPerSymbol(const Orbit_View& orbit, const std::vector<int>& vMembers,
+                                 unsigned char* pbOptional) {
+  Consist_Pair* pExits = nullptr;
+  Consist_Pair** ppExitTail = &pExits;
+  bool bSeen[256] = {false};
+  for (int m : vMembers) {
+    MFA_State* s = orbit.ppIndex[m];
+    if (s->bFinal) *pbOptional = 1;
+    for (MFA_Edge* e = s->pEdges; e; e = e->pNext) {
+      if (!orbit.Leaves(e->nTarget)) continue;
+      unsigned char c = static_cast<unsigned char>(e->cSymbol);
+      if (bSeen[c]) continue;
+      bSeen[c] = true;
+      *ppExitTail = static_cast<Consist_Pair*>(CheckedCalloc(1, sizeof(Consist_Pair)));
+      (*ppExitTail)->cSymbol = e->cSymbol;
+      (*ppExitTail)->nTarget = e->nTarget;
+      ppExitTail = &(*ppExitTail)->pNext;
+    }
+  }
+  return pExits;
+}
+
+// The orbit automaton: nStart first, then the members in order; a gate (a member with an exit)
+// and a final member are final; only the transitions inside the orbit are kept.
+MFA_State* OrbitAutomatonOfMembers(const Orbit_View& orbit, int nStart,
+                                   const std::vector<int>& vMembers) {
+  MFA_State* pOrbitAutomaton = nullptr;
+  MFA_State** ppTail = &pOrbitAutomaton;
+  auto add = [&](int m) {
+    MFA_State* s = orbit.ppIndex[m];
+    MFA_State* c = static_cast<MFA_State*>(CheckedCalloc(1, sizeof(MFA_State)));
+    c->nId = m;
+    MFA_Edge** ppEdge = &c->pEdges;
+    for (MFA_Edge* e = s->pEdges; e; e = e->pNext) {
+      if (orbit.Leaves(e->nTarget)) c->bFinal = 1;
+      if (!orbit.Holds(e->nTarget)) continue;
+      *ppEdge = static_cast<MFA_Edge*>(CheckedCalloc(1, sizeof(MFA_Edge)));
+      (*ppEdge)->cSymbol = e->cSymbol;
+      (*ppEdge)->nTarget = e->nTarget;
+      ppEdge = &(*ppEdge)->pNext;
+    }
+    if (s->bFinal) c->bFinal = 1;
+    *ppTail = c;
+    ppTail = &c->pNext;
+  };
+  add(nStart);
+  for (int m : vMembers)
+    if (m != nStart) add(m);
+  return pOrbitAutomaton;
+}
+
+}  // namespace
+
 // The text CreateExpression gives for ReachablePart(state nId, pBase's automaton), with nId as
 // the memo slot, without making that copy when the part has several orbits.
 char* Determ_Language::GenerateReachable(Gen_Base* pBase, int nId, unsigned char bUseMemo) {
@@ -260,61 +359,10 @@ char* Determ_Language::GenerateReachable(Gen_Base* pBase, int nId, unsigned char
   }
 
   LabelOrbits(pBase);
-  const int nOrbit = pBase->pOrbitOf[nId];
-  auto inOrbit = [&](int t) {
-    return LookupState(ppIndex, nMaxId, t) && pBase->pOrbitOf[t] == nOrbit;
-  };
-  auto leavesOrbit = [&](int t) {
-    return LookupState(ppIndex, nMaxId, t) && pBase->pOrbitOf[t] != nOrbit;
-  };
-
-  // Members: the reverse of the depth-first pre-order from the orbit's smallest id.
-  std::vector<int> vOrder;
-  {
-    AllocMarks(nMaxId + 1);
-    ResetMarks();
-    int nRoot = pBase->pOrbitMinId[nOrbit];
-    std::vector<std::pair<int, MFA_Edge*>> vStack;
-    ClearMark(nRoot);
-    vOrder.push_back(nRoot);
-    vStack.push_back({nRoot, ppIndex[nRoot]->pEdges});
-    while (!vStack.empty()) {
-      MFA_Edge* e = vStack.back().second;
-      if (!e) {
-        vStack.pop_back();
-        continue;
-      }
-      vStack.back().second = e->pNext;
-      int t = e->nTarget;
-      if (inOrbit(t) && MarkOf(t) == 1) {
-        ClearMark(t);
-        vOrder.push_back(t);
-        vStack.push_back({t, ppIndex[t]->pEdges});
-      }
-    }
-    ResetMarks();
-  }
-  std::vector<int> vMembers(vOrder.rbegin(), vOrder.rend());
-
-  // Exits, one per symbol, and whether the orbit holds a final state.
-  Consist_Pair* pExits = nullptr;
-  Consist_Pair** ppExitTail = &pExits;
-  bool bSeen[256] = {false};
+  const Orbit_View orbit = {ppIndex, nMaxId, pBase->pOrbitOf, pBase->pOrbitOf[nId]};
+  std::vector<int> vMembers = OrbitMembersInOrder(orbit, pBase->pOrbitMinId[orbit.nOrbit]);
   unsigned char bOptional = 0;
-  for (int m : vMembers) {
-    MFA_State* s = ppIndex[m];
-    if (s->bFinal) bOptional = 1;
-    for (MFA_Edge* e = s->pEdges; e; e = e->pNext) {
-      if (!leavesOrbit(e->nTarget)) continue;
-      unsigned char c = static_cast<unsigned char>(e->cSymbol);
-      if (bSeen[c]) continue;
-      bSeen[c] = true;
-      *ppExitTail = static_cast<Consist_Pair*>(CheckedCalloc(1, sizeof(Consist_Pair)));
-      (*ppExitTail)->cSymbol = e->cSymbol;
-      (*ppExitTail)->nTarget = e->nTarget;
-      ppExitTail = &(*ppExitTail)->pNext;
-    }
-  }
+  Consist_Pair* pExits = FirstExitPerSymbol(orbit, vMembers, &bOptional);
   if (!pExits) {
     // The part is this one orbit: copy it and generate it as it stands.
     ResetMarks();
@@ -325,31 +373,7 @@ char* Determ_Language::GenerateReachable(Gen_Base* pBase, int nId, unsigned char
     return pszText;
   }
 
-  // The orbit automaton: nId first, then the members in order; gates final; inner transitions.
-  MFA_State* pOrbitAutomaton = nullptr;
-  {
-    MFA_State** ppTail = &pOrbitAutomaton;
-    auto add = [&](int m) {
-      MFA_State* s = ppIndex[m];
-      MFA_State* c = static_cast<MFA_State*>(CheckedCalloc(1, sizeof(MFA_State)));
-      c->nId = m;
-      MFA_Edge** ppEdge = &c->pEdges;
-      for (MFA_Edge* e = s->pEdges; e; e = e->pNext) {
-        if (leavesOrbit(e->nTarget)) c->bFinal = 1;
-        if (!inOrbit(e->nTarget)) continue;
-        *ppEdge = static_cast<MFA_Edge*>(CheckedCalloc(1, sizeof(MFA_Edge)));
-        (*ppEdge)->cSymbol = e->cSymbol;
-        (*ppEdge)->nTarget = e->nTarget;
-        ppEdge = &(*ppEdge)->pNext;
-      }
-      if (s->bFinal) c->bFinal = 1;
-      *ppTail = c;
-      ppTail = &c->pNext;
-    };
-    add(nId);
-    for (int m : vMembers)
-      if (m != nId) add(m);
-  }
+  MFA_State* pOrbitAutomaton = OrbitAutomatonOfMembers(orbit, nId, vMembers);
   m_bGenFailed = 0;
 
   RenumberInIdOrder(pOrbitAutomaton);
@@ -364,6 +388,84 @@ char* Determ_Language::GenerateReachable(Gen_Base* pBase, int nId, unsigned char
   char* pszResult = pszR ? ChoiceOfExits(pBase, pszR, pExits, bOptional, nId, bUseMemo) : nullptr;
   FreePairs(pExits);
   if (!pszResult) m_bGenFailed = 1;
+  return pszResult;
+}
+
+// Replaces the memo text of a slot by a copy of pszText; a slot outside the memo is ignored.
+void Determ_Language::Memoize(int nSlot, const char* pszText) {
+  if (!m_ppMemo || nSlot < 0 || nSlot >= m_nMemoSize) return;
+  free(m_ppMemo[nSlot]);
+  m_ppMemo[nSlot] = CopyText(pszText);
+}
+
+// Step 5, a single orbit: R(a1X1+...+akXk)*, R the text of the cut and Xi the text of the cut's
+// part reachable from qi. Null when a piece fails or the text would pass the give-up length.
+char* Determ_Language::GenerateSingleOrbit(MFA_State* pCut, Gen_Base* pCutBase,
+                                           Consist_Pair* pPairs, MFA_State** ppIndex, int nMaxId,
+                                           int nId, unsigned char bUseMemo) {
+  m_nPendingLength += 3;
+  char* pszR = CreateExpression(pCut, pCut->nId, 0);
+  m_nPendingLength -= 3;
+  char* pszL = nullptr;
+  bool bFailed = !pszR || GivesUp(strlen(pszR));
+  // The choice a1X1+...+akXk, one consistent pair at a time.
+  for (Consist_Pair* p = pPairs; p && !bFailed; p = p->pNext) {
+    if (!LookupState(ppIndex, nMaxId, p->nTarget)) continue;
+    ResetMarks();
+    size_t nAround = strlen(pszR) + (pszL ? strlen(pszL) + 1 : 0) + 4;
+    m_nPendingLength += nAround;
+    char* pszX = GenerateReachable(pCutBase, p->nTarget, 0);
+    m_nPendingLength -= nAround;
+    if (!pszX) {
+      bFailed = true;
+      break;
+    }
+    char* pszNew;
+    if (!pszL)
+      pszNew = FormatNew(strlen(pszX) + 10, "%c%s", p->cSymbol, pszX);
+    else
+      pszNew = FormatNew(strlen(pszL) + strlen(pszX) + 10, "%s+%c%s", pszL, p->cSymbol, pszX);
+    free(pszL);
+    free(pszX);
+    pszL = pszNew;
+    if (GivesUp(strlen(pszR) + strlen(pszL))) bFailed = true;
+  }
+  if (!bFailed && !pszL) pszL = CopyText("");  // no pair leads to a state of the automaton
+  if (!bFailed && GivesUp(strlen(pszR) + strlen(pszL) + 3)) bFailed = true;
+  char* pszResult = nullptr;
+  if (!bFailed) {
+    pszResult = FormatNew(strlen(pszR) + strlen(pszL) + 10, "%s(%s)*", pszR, pszL);
+    if (bUseMemo) Memoize(nId, pszResult);
+  }
+  free(pszR);
+  free(pszL);
+  return pszResult;
+}
+
+// Step 6, several orbits: R(a1@X1+...+ak@Xk), R the text of the initial state's orbit automaton
+// and Xi the text of the part reachable from the exit's target, with '?' after the choice when
+// that orbit holds a final state. Null when a piece fails.
+char* Determ_Language::GenerateSeveralOrbits(MFA_State* pAutomaton, Orbit* pOrbits,
+                                             Gen_Base* pBase, int nId, unsigned char bUseMemo) {
+  MFA_State** ppIndex = pBase->ppIndex;
+  const int nMaxId = pBase->nMaxId;
+  Orbit* pOrbit = OrbitHolding(pOrbits, pAutomaton->nId);
+  unsigned char bOptional = HasFinalMember(pOrbit, ppIndex, nMaxId) ? 1 : 0;
+  Consist_Pair* pExits = OrbitExitsIndexed(ppIndex, nMaxId, pOrbit);
+  MFA_State* pOrbitAutomaton = OrbitAutomatonIndexed(pOrbit ? pOrbit->pMembers : nullptr,
+                                                     pAutomaton, ppIndex, nMaxId, pAutomaton->nId);
+  RenumberInIdOrder(pOrbitAutomaton);
+  size_t nAround = pExits ? 4 + bOptional : 0;
+  m_nPendingLength += nAround;
+  char* pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
+  m_nPendingLength -= nAround;
+  FreeAutomaton(pOrbitAutomaton);
+  if (pszR && GivesUp(strlen(pszR))) {
+    free(pszR);
+    pszR = nullptr;
+  }
+  char* pszResult = pszR ? ChoiceOfExits(pBase, pszR, pExits, bOptional, nId, bUseMemo) : nullptr;
+  FreePairs(pExits);
   return pszResult;
 }
 
@@ -410,21 +512,7 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
   Gen_Base base = {pAutomaton, ppIndex, nMaxId, nullptr, nullptr};
   Gen_Base cutBase = {pCut, ppCutIndex, nMaxId, nullptr, nullptr};
 
-  Consist_Pair* pExits = nullptr;
   char* pszResult = nullptr;
-  char* pszR = nullptr;
-  char* pszL = nullptr;
-  bool bFailed = false;
-  auto slotOf = [&](int nSlot) -> char** {
-    return (m_ppMemo && nSlot >= 0 && nSlot < m_nMemoSize) ? &m_ppMemo[nSlot] : nullptr;
-  };
-  auto memoize = [&](int nSlot, const char* pszText) {
-    char** pp = slotOf(nSlot);
-    if (!pp) return;
-    free(*pp);
-    *pp = CopyText(pszText);
-  };
-
   if (nOrbits == 1 && !pPairs) {
     // 4. A single orbit without consistent symbols.
     pszResult = CopyText("~");
@@ -432,65 +520,10 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
     free(ppIndex);
     return pszResult;
   }
-
-  if (nOrbits == 1) {
-    // 5. A single orbit: the cut, then a starred choice among the consistent symbols.
-    m_nPendingLength += 3;
-    pszR = CreateExpression(pCut, pCut->nId, 0);
-    m_nPendingLength -= 3;
-    if (!pszR || GivesUp(strlen(pszR))) bFailed = true;
-    for (Consist_Pair* p = pPairs; p && !bFailed; p = p->pNext) {
-      if (!LookupState(ppIndex, nMaxId, p->nTarget)) continue;
-      ResetMarks();
-      size_t nAround = strlen(pszR) + (pszL ? strlen(pszL) + 1 : 0) + 4;
-      m_nPendingLength += nAround;
-      char* pszX = GenerateReachable(&cutBase, p->nTarget, 0);
-      m_nPendingLength -= nAround;
-      if (!pszX) {
-        bFailed = true;
-        break;
-      }
-      char* pszNew;
-      if (!pszL)
-        pszNew = FormatNew(strlen(pszX) + 10, "%c%s", p->cSymbol, pszX);
-      else
-        pszNew = FormatNew(strlen(pszL) + strlen(pszX) + 10, "%s+%c%s", pszL, p->cSymbol, pszX);
-      free(pszL);
-      free(pszX);
-      pszL = pszNew;
-      if (GivesUp(strlen(pszR) + strlen(pszL))) bFailed = true;
-    }
-    if (!bFailed && !pszL) pszL = CopyText("");  // no pair leads to a state of the automaton
-    if (!bFailed && GivesUp(strlen(pszR) + strlen(pszL) + 3)) bFailed = true;
-    if (!bFailed) {
-      pszResult = FormatNew(strlen(pszR) + strlen(pszL) + 10, "%s(%s)*", pszR, pszL);
-      free(pszR);
-      free(pszL);
-      pszR = pszL = nullptr;
-      if (bUseMemo) memoize(nId, pszResult);
-    }
-  } else {
-    // 6. Several orbits: the orbit of the initial state, then a choice among its exits.
-    Orbit* pOrbit = OrbitHolding(pOrbits, pAutomaton->nId);
-    unsigned char bOptional = HasFinalMember(pOrbit, ppIndex, nMaxId) ? 1 : 0;
-    pExits = OrbitExitsIndexed(ppIndex, nMaxId, pOrbit);
-    MFA_State* pOrbitAutomaton = OrbitAutomatonIndexed(pOrbit ? pOrbit->pMembers : nullptr,
-                                                       pAutomaton, ppIndex, nMaxId,
-                                                       pAutomaton->nId);
-    RenumberInIdOrder(pOrbitAutomaton);
-    size_t nAround = pExits ? 4 + bOptional : 0;
-    m_nPendingLength += nAround;
-    pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
-    m_nPendingLength -= nAround;
-    FreeAutomaton(pOrbitAutomaton);
-    if (pszR && GivesUp(strlen(pszR))) {
-      free(pszR);
-      pszR = nullptr;
-    }
-    if (pszR) pszResult = ChoiceOfExits(&base, pszR, pExits, bOptional, nId, bUseMemo);
-    pszR = nullptr;
-    if (!pszResult) bFailed = true;
-  }
+  if (nOrbits == 1)
+    pszResult = GenerateSingleOrbit(pCut, &cutBase, pPairs, ppIndex, nMaxId, nId, bUseMemo);
+  else
+    pszResult = GenerateSeveralOrbits(pAutomaton, pOrbits, &base, nId, bUseMemo);
 
   // 7. Free what this call made; hand back the text (a copy stays in the memo).
   free(base.pOrbitOf);
@@ -501,18 +534,13 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
   FreeAutomaton(pCut);
   free(ppCutIndex);
   FreeOrbits(pOrbits);
-  FreePairs(pExits);
   free(ppIndex);
-  if (bFailed) {
-    free(pszR);
-    free(pszL);
+  if (!pszResult) {
     m_bGenFailed = 1;
     return nullptr;
   }
-  if (bUseMemo) {
-    char** pp = slotOf(nId);
-    if (pp && !*pp) *pp = CopyText(pszResult);
-  }
+  if (bUseMemo && m_ppMemo && nId >= 0 && nId < m_nMemoSize && !m_ppMemo[nId])
+    m_ppMemo[nId] = CopyText(pszResult);
   return pszResult;
 }
 

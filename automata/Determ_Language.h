@@ -51,6 +51,7 @@
 #include "automata/Minimize_DFA.h"
 
 struct Gen_Base;
+struct Orbit_View;
 
 // A consistent pair, or an exit of an orbit: symbol and target state id.
 struct Consist_Pair {
@@ -210,6 +211,12 @@ class Determ_Language {
   MFA_State* ReachableIndexed(MFA_State* pState, MFA_State** ppIndex, int nMaxId);
   char* CreateExpressionOldBody(MFA_State* pAutomaton);
   char* GenerateReachable(Gen_Base* pBase, int nId, unsigned char bUseMemo);
+  std::vector<int> OrbitMembersInOrder(const Orbit_View& orbit, int nRoot);
+  void Memoize(int nSlot, const char* pszText);
+  char* GenerateSingleOrbit(MFA_State* pCut, Gen_Base* pCutBase, Consist_Pair* pPairs,
+                            MFA_State** ppIndex, int nMaxId, int nId, unsigned char bUseMemo);
+  char* GenerateSeveralOrbits(MFA_State* pAutomaton, Orbit* pOrbits, Gen_Base* pBase, int nId,
+                              unsigned char bUseMemo);
   void LabelOrbits(Gen_Base* pBase);
   bool GivesUp(size_t nLength) const;
   char* ChoiceOfExits(Gen_Base* pBase, char* pszR, Consist_Pair* pExits, unsigned char bOptional,
