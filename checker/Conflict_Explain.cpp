@@ -113,6 +113,38 @@ void RegExp_Checker::SetToText(int nBufSize, char* pszBuf, Pos_Set pSet) {
   }
 }
 
+namespace {
+
+// The rule of the explanation that a kind pair selects (the table at the top); 0 for none.
+int ReasonRule(int nKind1, int nKind2) {
+  if (IsAnyOf(nKind1, kKindSkippable, kKindIterSkippable) &&
+      IsAnyOf(nKind2, kKindFirst, kKindIterFirst))
+    return 1;
+  if (IsAnyOf(nKind1, kKindFirst, kKindIterFirst, kKindSkippable) &&
+      IsAnyOf(nKind2, kKindFirst, kKindIterFirst, kKindSkippable))
+    return 2;
+  if (IsAnyOf(nKind1, kKindFirst, kKindIterFirst, kKindConcatFirst) &&
+      IsAnyOf(nKind2, kKindFollowLast, kKindIterFollowLast, kKindConcatFollowLast))
+    return 3;
+  if (IsAnyOf(nKind1, kKindFollowLast, kKindIterFollowLast) &&
+      IsAnyOf(nKind2, kKindFirst, kKindIterFirst))
+    return 4;
+  if (nKind1 == kKindUnset && nKind2 == kKindUnset) return 5;
+  if (nKind1 == kKindIterWrap && nKind2 == kKindIterWrap) return 6;
+  return 0;
+}
+
+// One compared set of an explanation: its title line, the set, the operand's text (written
+// instead of the elements when they are not listed) and the colour code of its positions.
+struct Set_Listing {
+  const char* pszTitle;  // a format with one %s: the operand's text
+  Pos_Set set;
+  const char* pszOperand;
+  int nColor;
+};
+
+}  // namespace
+
 void RegExp_Checker::BuildReason(Tree_Node* pNode, int nKind1, int nKind2,
                                  unsigned char bListElements) {
   if (!m_bExplain || pNode == nullptr) return;
@@ -134,49 +166,30 @@ void RegExp_Checker::BuildReason(Tree_Node* pNode, int nKind1, int nKind2,
     return x != nullptr && m_pFollowLast != nullptr ? m_pFollowLast[x->pInfo->nNodeNum]
                                                     : nullptr;
   };
-  // Lists a set's elements, or repeats the operand's text.
-  auto List = [&](Pos_Set set, const char* pszOperand) {
-    if (bListElements != 0)
-      AppendSetText(kMaxExpressionBuffer, m_pszReason, set);
-    else
-      text.Append(" %s \r\n", pszOperand);
-  };
-  // AppendSetText writes behind the back of `text`: measure the text again afterwards.
-  auto Resync = [&]() { text = BoundedText(m_pszReason, kMaxExpressionBuffer); };
   auto NodeText = [&]() -> const char* {
     if (pszNode == nullptr) pszNode = ExprToString(pNode);
     return OrEmpty(pszNode);
   };
+  // The title, then the elements or the operand's text again; then the positions are coloured.
+  // AppendSetText writes behind the back of `text`, so the text is measured again afterwards.
+  auto Write = [&](const Set_Listing& listing) {
+    text.Append(listing.pszTitle, listing.pszOperand);
+    if (bListElements != 0)
+      AppendSetText(kMaxExpressionBuffer, m_pszReason, listing.set);
+    else
+      text.Append(" %s \r\n", listing.pszOperand);
+    text = BoundedText(m_pszReason, kMaxExpressionBuffer);
+    MarkSetColor(listing.nColor, listing.set);
+  };
 
-  int nRule = 0;
-  if (IsAnyOf(nKind1, kKindSkippable, kKindIterSkippable) &&
-      IsAnyOf(nKind2, kKindFirst, kKindIterFirst))
-    nRule = 1;
-  else if (IsAnyOf(nKind1, kKindFirst, kKindIterFirst, kKindSkippable) &&
-           IsAnyOf(nKind2, kKindFirst, kKindIterFirst, kKindSkippable))
-    nRule = 2;
-  else if (IsAnyOf(nKind1, kKindFirst, kKindIterFirst, kKindConcatFirst) &&
-           IsAnyOf(nKind2, kKindFollowLast, kKindIterFollowLast, kKindConcatFollowLast))
-    nRule = 3;
-  else if (IsAnyOf(nKind1, kKindFollowLast, kKindIterFollowLast) &&
-           IsAnyOf(nKind2, kKindFirst, kKindIterFirst))
-    nRule = 4;
-  else if (nKind1 == kKindUnset && nKind2 == kKindUnset)
-    nRule = 5;
-  else if (nKind1 == kKindIterWrap && nKind2 == kKindIterWrap)
-    nRule = 6;
-
+  // The first line names the operands; two listings follow (none for rule 5).
+  const int nRule = ReasonRule(nKind1, nKind2);
   switch (nRule) {
     case 1: {
       const char* Nt = NodeText();
       text.Append(" The FollowLast Set and the First of { %s } have common Elem!!\r\n", Nt);
-      text.Append(" the FollowLast set of { %s }:\r\n", Nt);
-      List(FollowLastOf(L), Nt);
-      Resync();
-      MarkSetColor(2, FollowLastOf(L));
-      text.Append(" the First set of { %s }:\r\n", Nt);
-      List(FirstOf(pNode), Nt);
-      MarkSetColor(3, FirstOf(pNode));
+      Write({" the FollowLast set of { %s }:\r\n", FollowLastOf(L), Nt, 2});
+      Write({" the First set of { %s }:\r\n", FirstOf(pNode), Nt, 3});
       break;
     }
     case 2:
@@ -188,37 +201,22 @@ void RegExp_Checker::BuildReason(Tree_Node* pNode, int nKind1, int nKind2,
             "For the part  %s of the star expression  , { %s } and { %s } have common first "
             "Set Elem!!\r\n",
             NodeText(), Lt, Rt);
-      text.Append(" the first set of { %s } :\r\n", Lt);
-      List(FirstOf(L), Lt);
-      Resync();
-      MarkSetColor(0, FirstOf(L));
-      text.Append(" the first set of { %s }:\r\n", Rt);
-      List(FirstOf(R), Rt);
-      MarkSetColor(1, FirstOf(R));
+      Write({" the first set of { %s } :\r\n", FirstOf(L), Lt, 0});
+      Write({" the first set of { %s }:\r\n", FirstOf(R), Rt, 1});
       break;
     case 3:
       text.Append(
           " The First Set of { %s } and the FollowLastSet of { %s } have common Elem!!\r\n", Lt,
           Rt);
-      text.Append(" the first set of { %s }:\r\n", Lt);
-      List(FirstOf(L), Lt);
-      Resync();
-      MarkSetColor(0, FirstOf(L));
-      text.Append(" the FollowLast set of { %s }:\r\n", Rt);
-      List(FollowLastOf(R), Rt);
-      MarkSetColor(2, FollowLastOf(R));
+      Write({" the first set of { %s }:\r\n", FirstOf(L), Lt, 0});
+      Write({" the FollowLast set of { %s }:\r\n", FollowLastOf(R), Rt, 2});
       break;
     case 4:
       text.Append(
           " The FollowLast Set of { %s } and the First of { %s } have common Elem!!\r\n", Lt,
           Rt);
-      text.Append(" the FollowLast set of { %s } : \r\n", Lt);
-      List(FollowLastOf(L), Lt);
-      Resync();
-      MarkSetColor(2, FollowLastOf(L));
-      text.Append(" the First set of { %s }:\r\n", Rt);
-      List(FirstOf(R), Rt);
-      MarkSetColor(0, FirstOf(R));
+      Write({" the FollowLast set of { %s } : \r\n", FollowLastOf(L), Lt, 2});
+      Write({" the First set of { %s }:\r\n", FirstOf(R), Rt, 0});
       break;
     case 5:
       text.Append(" %s is not deterministic expression!\r\n", NodeText());
@@ -227,6 +225,7 @@ void RegExp_Checker::BuildReason(Tree_Node* pNode, int nKind1, int nKind2,
       break;
   }
 
+  // The diagnosis: the left operand always; the right one and the kinds where the rule names them.
   if (nRule != 0 && m_pDiag != nullptr) {
     m_pDiag->nLeftNode = NodeNumber(L);
     m_pDiag->nRightNode = -1;
