@@ -133,6 +133,155 @@ bool RegExp_Checker::ParseAndCheckFlex(const char* text) {
   return bDeterm;
 }
 
+namespace {
+
+// The steps of CheckDetermFlex for one operator node, each after its operands are tested. Each
+// leaves the node's First and FollowLast sets in its slots and its flex value in *pFlexOut, and
+// answers false at the first clash.
+struct FlexStep {
+  RegExp_Checker& ck;
+  FlexSets s;
+  Tree_Node* node;
+  Pos_Set* first;
+  Pos_Set* followLast;
+  Pos_Set* firstL;
+  Pos_Set* followL;
+
+  Pos_Set* FirstOf(Tree_Node* x) { return &ck.m_pFirst[x->pInfo->nNodeNum]; }
+  Pos_Set* FollowLastOf(Tree_Node* x) { return &ck.m_pFollowLast[x->pInfo->nNodeNum]; }
+
+  // e1+e2: both First sets joined must not repeat a letter; the FollowLast sets are joined.
+  bool Union(double dFactor, double* pFlexOut) {
+    Tree_Node* L = node->pLeft;
+    Tree_Node* R = node->pRight;
+    double nReturnFlexLeft = -1.0;
+    double nReturnFlexRight = -1.0;
+    if (!ck.CheckDetermFlex(L, dFactor, &nReturnFlexLeft)) return false;
+    if (!ck.CheckDetermFlex(R, dFactor, &nReturnFlexRight)) return false;
+    *pFlexOut = nReturnFlexLeft > nReturnFlexRight ? nReturnFlexLeft : nReturnFlexRight;
+    Pos_Set* firstR = FirstOf(R);
+    Pos_Set* followR = FollowLastOf(R);
+
+    bool bRightHasFirst = HasElements(*firstR);
+    ck.PutSet(first, ck.TakeInfo());
+    ck.MoveSet(*first, firstL);
+    ck.MoveSet(*first, firstR);
+    if (bRightHasFirst && s.LetterRepeats(*first)) return false;
+    ck.TidySet(first);
+
+    bool bJoined = HasElements(*followL) && HasElements(*followR);
+    ck.PutSet(followLast, ck.TakeInfo());
+    ck.MoveSet(*followLast, followL);
+    ck.MoveSet(*followLast, followR);
+    if (bJoined) ck.DedupSetByLetter(*followLast);
+    ck.TidySet(followLast);
+    return true;
+  }
+
+  // e1e2: what may end e1 must not meet what starts e2; a nullable e1 lets both First sets
+  // start a word, and those must not share a letter either.
+  bool Concat(double dFactor, double* pFlexOut) {
+    Tree_Node* L = node->pLeft;
+    Tree_Node* R = node->pRight;
+    bool bLeftNullable = L->pInfo->bNullable != 0;
+    bool bRightNullable = R->pInfo->bNullable != 0;
+    double nReturnFlexLeft = -1.0;
+    double nReturnFlexRight = -1.0;
+    // An operand keeps the factor of the context only when it is nullable itself.
+    if (!ck.CheckDetermFlex(L, bLeftNullable ? dFactor : 1.0, &nReturnFlexLeft)) return false;
+    if (!ck.CheckDetermFlex(R, bRightNullable ? dFactor : 1.0, &nReturnFlexRight)) return false;
+    *pFlexOut = ck.ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
+    Pos_Set* firstR = FirstOf(R);
+    Pos_Set* followR = FollowLastOf(R);
+
+    if (HasElements(*firstR) && HasElements(*followL) && s.LettersClash(*firstR, *followL))
+      return false;
+
+    // FollowLast(e1 e2): FollowLast(e2), then, when e2 is nullable, FollowLast(e1) and a copy
+    // of First(e2). When e2 is not nullable FollowLast(e1) stays in its slot.
+    ck.PutSet(followLast, ck.TakeInfo());
+    ck.MoveSet(*followLast, followR);
+    if (bRightNullable) {
+      ck.MoveSet(*followLast, followL);
+      s.AppendCopy(*followLast, *firstR);
+      ck.DedupSetByLetter(*followLast);
+    }
+    ck.TidySet(followLast);
+
+    // First(e1 e2): First(e1), then First(e2) when e1 is nullable. Otherwise First(e2) stays
+    // in its slot.
+    ck.PutSet(first, ck.TakeInfo());
+    ck.MoveSet(*first, firstL);
+    if (bLeftNullable && HasElements(*firstR)) {
+      ck.MoveSet(*first, firstR);
+      if (s.LetterRepeats(*first)) return false;
+    }
+    ck.TidySet(first);
+    return true;
+  }
+
+  // e*: the body follows itself, so its FollowLast set must not meet its First set at another
+  // position.
+  bool Star(double* pFlexOut) {
+    if (!ck.CheckDetermFlex(node->pLeft, -1.0, pFlexOut)) return false;
+    *pFlexOut = -1.0;
+    if (HasElements(*firstL) && HasElements(*followL) && s.PositionsClash(*firstL, *followL))
+      return false;
+    s.IterFollowLast(followLast, followL, *firstL, true);
+    ck.MoveSetUp(first, firstL);
+    return true;
+  }
+
+  // e?: the body's sets move up unchanged.
+  bool Option(double dFactor, double* pFlexOut) {
+    if (!ck.CheckDetermFlex(node->pLeft, dFactor, pFlexOut)) return false;
+    *pFlexOut = -1.0;
+    ck.MoveSetUp(first, firstL);
+    ck.MoveSetUp(followLast, followL);
+    return true;
+  }
+
+  // e[m,n] and e! (e[1,]): an unbounded counter iterates like a star; a bounded one repeats when
+  // n > m or when its body's flex value reaches the repeat ratio of the context, and its body
+  // must be checked against itself only when it can occur twice in a row.
+  bool Counter(double dFactor, double* pFlexOut) {
+    Node_Info* info = node->pInfo;
+    // e! is e[1,]; a negative upper bound is unbounded.
+    bool bUnbounded = info->cSymbol == '!' || info->dMax < 0.0;
+    double m = info->dMin;
+    double n = info->dMax;
+    if (!bUnbounded && n - 0.0 < 0.01) {
+      // At most the empty word: no positions, the body is not visited.
+      ck.PutSet(first, nullptr);
+      ck.PutSet(followLast, nullptr);
+      *pFlexOut = 1.0;
+      return true;
+    }
+    double nReturnFlexLeft = -1.0;
+    bool bBodyRepeats;
+    if (bUnbounded) {
+      if (!ck.CheckDetermFlex(node->pLeft, -1.0, &nReturnFlexLeft)) return false;
+      info->bRepeat = 1;
+      *pFlexOut = -1.0;
+      bBodyRepeats = true;
+    } else {
+      if (!ck.CheckDetermFlex(node->pLeft, n * dFactor, &nReturnFlexLeft)) return false;
+      double dRatio = ck.RepeatRatio(dFactor * m);
+      if (n > m || dRatio <= nReturnFlexLeft) info->bRepeat = 1;
+      *pFlexOut = (m - 0.0 < 0.01) ? -1.0 : nReturnFlexLeft * n * 1.0 / m;
+      bBodyRepeats = n - 1.0 > 0.01;  // the body can occur twice in a row
+    }
+    if (bBodyRepeats && HasElements(*firstL) && HasElements(*followL) &&
+        s.PositionsClash(*firstL, *followL))
+      return false;
+    s.IterFollowLast(followLast, followL, *firstL, info->bRepeat != 0);
+    ck.MoveSetUp(first, firstL);
+    return true;
+  }
+};
+
+}  // namespace
+
 bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pFlexOut) {
   if (node == nullptr) return true;
   double dIgnoredFlex;
@@ -141,7 +290,6 @@ bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pF
   if (m_pFirst == nullptr) m_pFirst = NewSetArray(nullptr);
   if (m_pFollowLast == nullptr) m_pFollowLast = NewSetArray(nullptr);
 
-  FlexSets s{*this};
   Node_Info* info = node->pInfo;
   Pos_Set* first = &m_pFirst[info->nNodeNum];
   Pos_Set* followLast = &m_pFollowLast[info->nNodeNum];
@@ -156,126 +304,25 @@ bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pF
   Tree_Node* L = node->pLeft;
   Tree_Node* R = node->pRight;
   if (L == nullptr) return true;  // no operand: not a parsed tree
-  Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
-  Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
-  double nReturnFlexLeft = -1.0;
-  double nReturnFlexRight = -1.0;
-
+  FlexStep step{*this,
+                FlexSets{*this},
+                node,
+                first,
+                followLast,
+                &m_pFirst[L->pInfo->nNodeNum],
+                &m_pFollowLast[L->pInfo->nNodeNum]};
   switch (info->cSymbol) {
-    case '+': {
-      if (R == nullptr) return true;
-      if (!CheckDetermFlex(L, dFactor, &nReturnFlexLeft)) return false;
-      if (!CheckDetermFlex(R, dFactor, &nReturnFlexRight)) return false;
-      *pFlexOut = nReturnFlexLeft > nReturnFlexRight ? nReturnFlexLeft : nReturnFlexRight;
-      Pos_Set* firstR = &m_pFirst[R->pInfo->nNodeNum];
-      Pos_Set* followR = &m_pFollowLast[R->pInfo->nNodeNum];
-
-      bool bRightHasFirst = HasElements(*firstR);
-      PutSet(first, TakeInfo());
-      MoveSet(*first, firstL);
-      MoveSet(*first, firstR);
-      if (bRightHasFirst && s.LetterRepeats(*first)) return false;
-      TidySet(first);
-
-      bool bJoined = HasElements(*followL) && HasElements(*followR);
-      PutSet(followLast, TakeInfo());
-      MoveSet(*followLast, followL);
-      MoveSet(*followLast, followR);
-      if (bJoined) DedupSetByLetter(*followLast);
-      TidySet(followLast);
-      return true;
-    }
-
-    case '@': {
-      if (R == nullptr) return true;
-      bool bLeftNullable = L->pInfo->bNullable != 0;
-      bool bRightNullable = R->pInfo->bNullable != 0;
-      // An operand keeps the factor of the context only when it is nullable itself.
-      if (!CheckDetermFlex(L, bLeftNullable ? dFactor : 1.0, &nReturnFlexLeft)) return false;
-      if (!CheckDetermFlex(R, bRightNullable ? dFactor : 1.0, &nReturnFlexRight)) return false;
-      *pFlexOut = ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
-      Pos_Set* firstR = &m_pFirst[R->pInfo->nNodeNum];
-      Pos_Set* followR = &m_pFollowLast[R->pInfo->nNodeNum];
-
-      if (HasElements(*firstR) && HasElements(*followL) && s.LettersClash(*firstR, *followL))
-        return false;
-
-      // FollowLast(e1 e2): FollowLast(e2), then, when e2 is nullable, FollowLast(e1) and a copy
-      // of First(e2). When e2 is not nullable FollowLast(e1) stays in its slot.
-      PutSet(followLast, TakeInfo());
-      MoveSet(*followLast, followR);
-      if (bRightNullable) {
-        MoveSet(*followLast, followL);
-        s.AppendCopy(*followLast, *firstR);
-        DedupSetByLetter(*followLast);
-      }
-      TidySet(followLast);
-
-      // First(e1 e2): First(e1), then First(e2) when e1 is nullable. Otherwise First(e2) stays
-      // in its slot.
-      PutSet(first, TakeInfo());
-      MoveSet(*first, firstL);
-      if (bLeftNullable && HasElements(*firstR)) {
-        MoveSet(*first, firstR);
-        if (s.LetterRepeats(*first)) return false;
-      }
-      TidySet(first);
-      return true;
-    }
-
-    case '*': {
-      if (!CheckDetermFlex(L, -1.0, pFlexOut)) return false;
-      *pFlexOut = -1.0;
-      if (HasElements(*firstL) && HasElements(*followL) && s.PositionsClash(*firstL, *followL))
-        return false;
-      s.IterFollowLast(followLast, followL, *firstL, true);
-      MoveSetUp(first, firstL);
-      return true;
-    }
-
-    case '?': {
-      if (!CheckDetermFlex(L, dFactor, pFlexOut)) return false;
-      *pFlexOut = -1.0;
-      MoveSetUp(first, firstL);
-      MoveSetUp(followLast, followL);
-      return true;
-    }
-
+    case '+':
+      return R == nullptr || step.Union(dFactor, pFlexOut);
+    case '@':
+      return R == nullptr || step.Concat(dFactor, pFlexOut);
+    case '*':
+      return step.Star(pFlexOut);
+    case '?':
+      return step.Option(dFactor, pFlexOut);
     case '[':
-    case '!': {
-      // e! is e[1,]; a negative upper bound is unbounded.
-      bool bUnbounded = info->cSymbol == '!' || info->dMax < 0.0;
-      double m = info->dMin;
-      double n = info->dMax;
-      if (!bUnbounded && n - 0.0 < 0.01) {
-        // At most the empty word: no positions, the body is not visited.
-        PutSet(first, nullptr);
-        PutSet(followLast, nullptr);
-        *pFlexOut = 1.0;
-        return true;
-      }
-      bool bBodyRepeats;
-      if (bUnbounded) {
-        // Iterates like a star.
-        if (!CheckDetermFlex(L, -1.0, &nReturnFlexLeft)) return false;
-        info->bRepeat = 1;
-        *pFlexOut = -1.0;
-        bBodyRepeats = true;
-      } else {
-        if (!CheckDetermFlex(L, n * dFactor, &nReturnFlexLeft)) return false;
-        double dRatio = RepeatRatio(dFactor * m);
-        if (n > m || dRatio <= nReturnFlexLeft) info->bRepeat = 1;
-        *pFlexOut = (m - 0.0 < 0.01) ? -1.0 : nReturnFlexLeft * n * 1.0 / m;
-        bBodyRepeats = n - 1.0 > 0.01;  // the body can occur twice in a row
-      }
-      if (bBodyRepeats && HasElements(*firstL) && HasElements(*followL) &&
-          s.PositionsClash(*firstL, *followL))
-        return false;
-      s.IterFollowLast(followLast, followL, *firstL, info->bRepeat != 0);
-      MoveSetUp(first, firstL);
-      return true;
-    }
-
+    case '!':
+      return step.Counter(dFactor, pFlexOut);
     default:
       // No other operator exists in a parsed tree.
       return true;
