@@ -66,6 +66,10 @@ const VerdictCase kVerdicts[] = {
     {"(a*a)?", false},
     {"a?a", true},
     {"(ab)?a", true},
+    // The star around an option does not wrap the option's operand, so the operand's own star
+    // stays and still finds b -a-> 1 beside c -a-> 3 (b and c followed by a1 or a3).
+    {"((ab+ac)*)?", false},
+    {"(((ab+ac)*)?)*", false},
     // Every counter and '!' wrap their body around like a star; the normal form does not look
     // through them.
     {"(a[2,3])*", false},
@@ -77,6 +81,7 @@ const VerdictCase kVerdicts[] = {
     {"a!b", true},
     {"(ab)!a", false},
     {"(a!)*", false},
+    {"((a[1,2])*)*", false},
     // A counter with upper bound 0 denotes at most the empty word: its body is not looked at.
     {"a[2,0]a", true},
     {"(a*a)[0,0]b", true},
@@ -111,7 +116,8 @@ TEST(DetermTable, StarNormalFormRewritesStarBodies) {
       {"a**b", "(@ 4 (* 2 N (a 0 p1 N)) (b 3 p2))", 4},
       {"(a*b*)*", "(* 5 N (+ 4 N (a 0 p1 N) (b 2 p2 N)))", 4},
       {"(~+#)*", "(* 3 N (+ 2 N (# 0 N) (# 1)))", 4},
-      {"((a*)?)*", "(* 3 N (? 2 N (a 0 p1 N)))", 3},
+      // An option's operand is normalized as if outside the star: the star never wraps it here.
+      {"((a*)?)*", "(* 3 N (? 2 N (* 1 N (a 0 p1))))", 4},
       {"((ab)*)*", "(* 4 N (@ 2 N (a 0 p1) (b 1 p2)))", 4},
       // A part that cannot be skipped keeps its own stars: they are not at the top of the body.
       {"(ab*)*", "(* 4 N (@ 3 (a 0 p1) (* 2 N (b 1 p2))))", 5},
@@ -119,6 +125,8 @@ TEST(DetermTable, StarNormalFormRewritesStarBodies) {
       // The rewrite looks through '!' and counters without changing them.
       {"((a*)!)*", "(* 3 N (! 2 N (a 0 p1 N)))", 3},
       {"((a*)[2,3])*", "(* 3 N ([2,3] 2 N (a 0 p1 N)))", 3},
+      // A counter that takes a star's place keeps its bounds.
+      {"(((ab)[1,2])*)*", "(* 5 N ([1,2] 3 N (@ 2 (a 0 p1) (b 1 p2))))", 5},
       {"~", "(~ 0 N)", 1},
   };
   for (const Case& c : cases) {
