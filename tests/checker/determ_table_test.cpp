@@ -1,12 +1,12 @@
 // The Glushkov transition-table test and the star normal form: verdicts (with the limits the test
 // has by design), the rewritten trees, the sets of the entry that computes them on the normal
-// form, parse failures, records handed back, the deepest trees, and agreement with the test with
-// counters where the table test is exact.
+// form, parse failures, the set budget, records handed back, the deepest trees and the largest
+// table. The comparison with the live tests and with the truth is in
+// determ_table_compare_test.cpp.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "checker/RegExp_Checker.h"
 #include "tests/checker/Checker_Test_Util.h"
@@ -299,31 +299,6 @@ TEST(DetermTable, LargestTable) {
   EXPECT_TRUE(ck.ParseAndCheckGlushkov(expr.c_str()));
   EXPECT_EQ(ck.m_nLetters, 64);
   ReleaseTableRun(ck);
-}
-
-// For symbols, '~', '+', concatenation and '*' the table test decides determinism exactly, as
-// the test with counters does there.
-TEST(DetermTable, AgreesWithTheTestWithCountersOnStarsAndUnions) {
-  const char* const kPostfix[] = {"*"};
-  const Random_Shape shape = {"abcab~", 6, 3, 5, kPostfix, 1};
-  RegExp_Checker table;
-  RegExp_Checker counting;
-  unsigned seed = 17;
-  int nDeterm = 0;
-  const int nExpressions = 6000;
-  for (int i = 0; i < nExpressions; ++i) {
-    std::string expr = RandomExpr(seed, 5, shape);
-    bool bTable = table.ParseAndCheckGlushkov(expr.c_str());
-    ReleaseTableRun(table);
-    Tree_Node* root = counting.ParseExpression(expr.c_str(), 0);
-    ASSERT_NE(root, nullptr) << expr;
-    double dFlex;
-    ASSERT_EQ(bTable, counting.CheckDetermCounting(root, 0, 1.0, &dFlex, 0, 1)) << expr;
-    nDeterm += bTable;
-    ReleaseParse(counting);
-  }
-  EXPECT_GT(nDeterm, nExpressions / 10);
-  EXPECT_LT(nDeterm, nExpressions * 9 / 10);
 }
 
 }  // namespace
