@@ -155,25 +155,8 @@ void Minimize_DFA::MajorityInBlockZero() {
   if (!m_pInverseOfState || !m_pBlockOf || m_nAlphabet <= 0) return;
   std::free(m_pBlockZeroMajority);
   m_pBlockZeroMajority = static_cast<int*>(CheckedCalloc(m_nAlphabet, sizeof(int)));
-  for (int a = 0; a < m_nAlphabet; ++a) {
-    long nZero = 0;
-    long nOther = 0;
-    for (int s = 0; s < m_nDFANodes; ++s) {
-      Inverse_Of_State* record = m_pInverseOfState[s];
-      if (!record) continue;
-      for (Inverse_On_Symbol* on = record->pSymbols; on; on = on->pNext) {
-        if (on->cSymbol != m_pAlphabet[a]) continue;
-        for (Pred_Item* p = on->pPreds; p; p = p->pNext) {
-          if (m_pBlockOf[s] == 0) {
-            nZero += 1;
-          } else {
-            nOther += 1;
-          }
-        }
-      }
-    }
-    m_pBlockZeroMajority[a] = nZero > nOther ? 1 : 0;
-  }
+  CountBlockZeroMajority(m_pInverseOfState, m_nDFANodes, m_pBlockOf, m_pAlphabet, m_nAlphabet,
+                         m_pBlockZeroMajority);
 }
 
 int Minimize_DFA::SymbolIndex(char c) {
@@ -205,16 +188,4 @@ void Minimize_DFA::PrintInverse() {
   }
 }
 
-void Minimize_DFA::PrintMFA() {
-  std::printf(
-      "\n========================The MFA is==========================================================\n");
-  for (MFA_State* s = m_pMFA; s; s = s->pNext) {
-    std::printf("Node:%d(%d)\n", s->nId, s->bFinal);
-    if (s->pEdges) std::printf("edge:\n");
-    for (MFA_Edge* e = s->pEdges; e; e = e->pNext) {
-      std::printf("%d->%d(%c)\n", s->nId, e->nTarget, e->cSymbol);
-    }
-  }
-  for (int i = 0; i < 87; ++i) std::putchar('*');
-  std::printf("\n");
-}
+void Minimize_DFA::PrintMFA() { PrintMfaList(m_pMFA); }
