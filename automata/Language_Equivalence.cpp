@@ -44,11 +44,10 @@ class Edge_By_Symbol {
 }  // namespace
 
 bool Minimize_DFA::IsEquivalent(MFA_State* other) {
-  return MfaListsCorrespond(m_pMFA, m_nBlocks, other, true, false);
+  return MfaListsCorrespond(m_pMFA, m_nBlocks, other, false);
 }
 
-bool MfaListsCorrespond(MFA_State* mine, int nIds, MFA_State* other, bool bSameCount,
-                        bool bLoopsMeetLoops) {
+bool MfaListsCorrespond(MFA_State* mine, int nIds, MFA_State* other, bool bLoopsMeetLoops) {
   const int n = nIds;
   // The other automaton's ids are bounded by its own block count, which may exceed this one's
   // when it kept a gap where this one did not (b#+a against a): index them by their own range.
@@ -63,7 +62,7 @@ bool MfaListsCorrespond(MFA_State* mine, int nIds, MFA_State* other, bool bSameC
   for (MFA_State* o = other; o; o = o->pNext) otherById[o->nId] = o;
   int nThis = 0;
   for (MFA_State* t = mine; t; t = t->pNext) nThis += 1;
-  if (bSameCount ? nThis != nOther : (nThis == 0) != (nOther == 0)) return false;
+  if (nThis != nOther) return false;
   if (nThis == 0) return true;
 
   std::vector<MFA_State*> thisById(n, nullptr);

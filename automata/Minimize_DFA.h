@@ -220,13 +220,11 @@ void FreeMfaState(MFA_State* state);
 void FreeMfaList(MFA_State* list);
 // Standard output: the listing "The MFA is" of Minimize_DFA::PrintMFA.
 void PrintMfaList(const MFA_State* list);
-// The correspondence walk of the equivalence test of two minimal automata (see IsEquivalent): the
-// first pass from the other list's edges, the second from mine. nIds bounds my ids. With
-// bSameCount the lists must have as many states; without it, two empty lists correspond and one
-// empty list does not. With bLoopsMeetLoops an edge of the other list that loops on its state
-// must meet, on its symbol, an edge of mine that loops on its state.
-bool MfaListsCorrespond(MFA_State* mine, int nIds, MFA_State* other, bool bSameCount,
-                        bool bLoopsMeetLoops);
+// The equivalence test of two minimal automata (see IsEquivalent): the state counts, then the
+// correspondence walk, first from the other list's edges, then from mine. nIds bounds my ids.
+// With bLoopsMeetLoops an edge of the other list that loops on its state must also meet, on its
+// symbol, an edge of mine that loops on its state.
+bool MfaListsCorrespond(MFA_State* mine, int nIds, MFA_State* other, bool bLoopsMeetLoops);
 // Per alphabet index a: out[a] = 1 when the states in block 0 have more incoming edges on symbol
 // a, over the per-state inverse form of n states, than the states of the other blocks; else 0.
 void CountBlockZeroMajority(Inverse_Of_State** lists, int n, const int* blockOf,
