@@ -34,9 +34,11 @@ Partition_DFA::Partition_DFA()
       m_pEdgeIndex(nullptr),
       m_pEdgeTarget(nullptr),
       m_pLive(nullptr),
+      m_pFinal(nullptr),
       m_pOpener(nullptr),
       m_pSlots(nullptr),
       m_pSlotHash(nullptr),
+      m_pSlotOf(nullptr),
       m_nSlotMask(0),
       m_nNodes(0) {}
 
@@ -63,7 +65,7 @@ Partition_DFA* Partition_DFA::Minimize(Subset_DFA* dfa) {
   }
   std::size_t nSlots = 2;
   while (nSlots < 2 * static_cast<std::size_t>(n)) nSlots *= 2;
-  std::size_t nBytes = static_cast<std::size_t>(n) * (4 * sizeof(int) + 5) + nEdges * 2 * sizeof(int) +
+  std::size_t nBytes = static_cast<std::size_t>(n) * (5 * sizeof(int) + 6) + nEdges * 2 * sizeof(int) +
                        nSlots * (sizeof(int) + sizeof(unsigned int)) + LiveWalkBytes(n, nEdges);
   if (nBytes > m_nMemoryBudget) {
     std::printf("warning:the automaton is too large to minimise (%d states) !\n", n);
@@ -79,24 +81,28 @@ Partition_DFA* Partition_DFA::Minimize(Subset_DFA* dfa) {
   m_pEdgeIndex = static_cast<int*>(std::malloc(sizeof(int) * (nEdges + 1)));
   m_pEdgeTarget = static_cast<int*>(std::malloc(sizeof(int) * (nEdges + 1)));
   m_pLive = static_cast<unsigned char*>(std::malloc(n));
+  m_pFinal = static_cast<unsigned char*>(std::calloc(n, 1));
   m_pOpener = static_cast<int*>(std::malloc(sizeof(int) * n));
+  m_pSlotOf = static_cast<int*>(std::malloc(sizeof(int) * n));
   m_pSlots = static_cast<int*>(std::malloc(sizeof(int) * nSlots));
   m_pSlotHash = static_cast<unsigned int*>(std::malloc(sizeof(unsigned int) * nSlots));
   m_nSlotMask = nSlots - 1;
   if (!m_pBlockOf || !m_pNewBlockOf || !m_pBlockFinal || !m_pReach || !m_pReachPrev ||
-      !m_pEdgeStart || !m_pEdgeIndex || !m_pEdgeTarget || !m_pLive || !m_pOpener || !m_pSlots ||
-      !m_pSlotHash) {
+      !m_pEdgeStart || !m_pEdgeIndex || !m_pEdgeTarget || !m_pLive || !m_pFinal || !m_pOpener ||
+      !m_pSlotOf || !m_pSlots || !m_pSlotHash) {
     FreeArrays();
     std::printf("warning:the automaton is too large to minimise (%d states) !\n", n);
     m_bTooLarge = 1;
     return this;
   }
 
-  // The edges into live nodes, by node id, in list (= key) order.
+  // The finality of the nodes and their edges into live nodes, by node id, in list (= key) order.
   MarkLiveNodes(dfa->m_pNodes, n, m_pLive);
   auto valid = [n](int id) { return id >= 0 && id < n; };
+  for (std::size_t slot = 0; slot < nSlots; ++slot) m_pSlots[slot] = -1;
   for (DFA_Node* x = dfa->m_pNodes; x; x = x->pNext) {
     if (!valid(x->nId)) continue;
+    m_pFinal[x->nId] = x->bFinal;
     for (DFA_Edge* e = x->pEdges; e; e = e->pNext) {
       if (valid(e->nId) && m_pLive[e->nId]) m_pEdgeStart[x->nId + 1] += 1;
     }
@@ -140,7 +146,9 @@ void Partition_DFA::FreeArrays() {
   FreeAndClear(m_pEdgeIndex);
   FreeAndClear(m_pEdgeTarget);
   FreeAndClear(m_pLive);
+  FreeAndClear(m_pFinal);
   FreeAndClear(m_pOpener);
+  FreeAndClear(m_pSlotOf);
   FreeAndClear(m_pSlots);
   FreeAndClear(m_pSlotHash);
 }
@@ -185,12 +193,12 @@ bool Partition_DFA::SameSignature(int x, int y) {
 
 void Partition_DFA::RefineOnce() {
   const int n = m_nNodes;
+  // Free the slots of the last pass's blocks.
+  for (int b = 0; b < m_nBlocks; ++b) m_pSlots[m_pSlotOf[b]] = -1;
   m_nBlocks = 0;
   std::memset(m_pBlockFinal, 0, n);
-  for (std::size_t s = 0; s <= m_nSlotMask; ++s) m_pSlots[s] = -1;
-  for (DFA_Node* x = m_pDFA->m_pNodes; x; x = x->pNext) {
-    int id = x->nId;
-    if (id < 0 || id >= n) continue;
+  // The nodes in list order, which is ascending id order.
+  for (int id = 0; id < n; ++id) {
     unsigned int h = Signature(id);
     std::size_t slot = h & m_nSlotMask;
     int b = -1;
@@ -206,10 +214,11 @@ void Partition_DFA::RefineOnce() {
       // A new signature opens the next block.
       b = m_nBlocks++;
       m_pOpener[b] = id;
+      m_pSlotOf[b] = static_cast<int>(slot);
       m_pSlots[slot] = b;
       m_pSlotHash[slot] = h;
     }
-    if (x->bFinal) m_pBlockFinal[b] = 1;
+    if (m_pFinal[id]) m_pBlockFinal[b] = 1;
     m_pNewBlockOf[id] = b;
   }
   int* swap = m_pBlockOf;

@@ -109,9 +109,11 @@ class Partition_DFA {
   int* m_pEdgeIndex;
   int* m_pEdgeTarget;
   unsigned char* m_pLive;       // per node: 1 when a final node can be reached from it
+  unsigned char* m_pFinal;      // per node: its finality
   int* m_pOpener;               // per block: the node that opened it in the last pass
-  int* m_pSlots;                // the hash index of the blocks of the pass being built
-  unsigned int* m_pSlotHash;
+  int* m_pSlots;                // the hash index of the blocks of the pass being built (-1 free)
+  unsigned int* m_pSlotHash;    // per slot the hash of its block's signature
+  int* m_pSlotOf;               // per block its slot, so that a pass frees only the slots used
   std::size_t m_nSlotMask;
   int m_nNodes;                 // n
   // The hash of node x's signature: its block and, per edge, symbol and target block (all in

@@ -194,9 +194,8 @@ Three_Times MinimiseThreeWays(const std::string& expr, bool bMoore) {
   return row;
 }
 
-void CompareMinimisers(const char* family, const char* param, const std::string& prefix,
-                       const std::string& suffix, int nFrom, int nTo, bool bDouble,
-                       int nMooreMax) {
+void CompareMinimisers(const char* family, const char* param, std::string (*expression)(int),
+                       int nFrom, int nTo, bool bDouble, int nMooreMax) {
   std::printf("\n%s, three minimisers on the same automaton: param %s\n", family, param);
   std::printf("%7s %7s %7s |%-26s|%-33s|%-26s| %s\n", param, "dfa", "mfa", " Hopcroft (live)",
               " Moore", " first Hopcroft", "same");
@@ -204,9 +203,12 @@ void CompareMinimisers(const char* family, const char* param, const std::string&
               "ns/node", "ratio", "ms", "ns/node", "ratio", "passes", "ms", "ns/node", "ratio");
   Three_Times prev;
   for (int p = nFrom; p <= nTo; p = bDouble ? p * 2 : p + 1) {
-    std::string expr = prefix + std::to_string(p) + "," + std::to_string(p) + suffix;
-    Three_Times row = MinimiseThreeWays(expr, p <= nMooreMax);
+    Three_Times row = MinimiseThreeWays(expression(p), p <= nMooreMax);
     std::printf("%7d %7d %7d |", p, row.nNodes, row.nStates);
+    if (row.nNodes == 0) {
+      std::printf(" failed (refused or too large)\n");
+      continue;
+    }
     for (int m = 0; m < 3; ++m) {
       if (row.dMs[m] < 0) {
         std::printf(" %9s %8s %5s %6s |", "-", "-", "-", "");  // Moore not run
@@ -266,7 +268,12 @@ int main(int argc, char** argv) {
 
   int nMaxChain = argc > 4 ? std::atoi(argv[4]) : 128000;
   int nMaxMooreChain = argc > 5 ? std::atoi(argv[5]) : 32000;
-  CompareMinimisers("(a+b)*a(a+b)[k,k]", "k", "(a+b)*a(a+b)[", "]", 10, nMaxK, false, nMaxK);
-  CompareMinimisers("a chain a[N,N]", "N", "a[", "]", 1000, nMaxChain, true, nMaxMooreChain);
+  CompareMinimisers(
+      "(a+b)*a(a+b)[k,k]", "k",
+      [](int k) { return "(a+b)*a(a+b)[" + std::to_string(k) + "," + std::to_string(k) + "]"; },
+      10, nMaxK, false, nMaxK);
+  CompareMinimisers(
+      "a chain: N symbols a", "N", [](int n) { return std::string(n, 'a'); }, 1000, nMaxChain,
+      true, nMaxMooreChain);
   return 0;
 }
