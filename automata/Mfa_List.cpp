@@ -58,6 +58,50 @@ void MarkLiveNodes(DFA_Node* nodes, int n, unsigned char* live) {
   std::free(queue);
 }
 
+int RenumberBlocksAlongIds(int* blockOf, int n, int nHighBlock) {
+  std::vector<int> map(static_cast<std::size_t>(nHighBlock) + 1, -1);
+  int nNext = 0;
+  for (int s = 0; s < n; ++s) {
+    int b = blockOf[s];
+    if (map[b] == -1) map[b] = nNext++;
+  }
+  for (int s = 0; s < n; ++s) blockOf[s] = map[blockOf[s]];
+  return nNext;
+}
+
+int CountInBlock(const int* blockOf, int n, int b) {
+  int nCount = 0;
+  for (int s = 0; blockOf && s < n; ++s) {
+    if (blockOf[s] == b) nCount += 1;
+  }
+  return nCount;
+}
+
+void PrintPartition(const int* blockOf, int n) {
+  std::printf("the final partiton is:\n");
+  for (int s = 0; blockOf && s < n; ++s) std::printf("%d - %d \n", s, blockOf[s]);
+}
+
+Pred_Item* CopyPredList(const Pred_Item* list) {
+  Pred_Item* head = nullptr;
+  Pred_Item** link = &head;
+  for (; list; list = list->pNext) {
+    Pred_Item* item = static_cast<Pred_Item*>(CheckedCalloc(1, sizeof(Pred_Item)));
+    item->nState = list->nState;
+    *link = item;
+    link = &item->pNext;
+  }
+  return head;
+}
+
+void FreePredList(Pred_Item* list) {
+  while (list) {
+    Pred_Item* next = list->pNext;
+    std::free(list);
+    list = next;
+  }
+}
+
 MFA_State* BuildMfaFromBlocks(DFA_Node* nodes, int n, const int* blockOf, int nBlocks,
                               const unsigned char* live) {
   std::vector<MFA_State*> stateOf(nBlocks > 0 ? nBlocks : 1, nullptr);
@@ -229,6 +273,17 @@ void RemoveUnreachableMfaStates(MFA_State** pList, int nIds, unsigned char* reac
     }
   }
   if (bAny) RemoveFlagged(pList, remove);
+}
+
+void TrimMfaList(MFA_State** pList, int nIds, unsigned char** pReach,
+                 unsigned char** pReachPrev) {
+  RemoveDeadMfaStates(pList, nIds);
+  *pReach = static_cast<unsigned char*>(CheckedCalloc(nIds + 1, 1));
+  *pReachPrev = static_cast<unsigned char*>(CheckedCalloc(nIds + 1, 1));
+  (*pReachPrev)[0] = 1;
+  RemoveUnreachableMfaStates(pList, nIds, *pReach, *pReachPrev);
+  FreeAndClear(*pReach);
+  FreeAndClear(*pReachPrev);
 }
 
 void PrintMfaList(const MFA_State* list) {

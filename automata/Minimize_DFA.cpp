@@ -266,11 +266,7 @@ void Minimize_DFA::InitPartition() {
     if (b == 1) m_nHighBlock = 1;
     Block_Member* m = &members[i];
     m->nState = x->nId;
-    Block_Member* sentinel = &m_pBlocks[b];
-    m->pNext = sentinel->pNext;
-    m->pPrev = sentinel;
-    if (sentinel->pNext) sentinel->pNext->pPrev = m;
-    sentinel->pNext = m;
+    PushMember(&m_pBlocks[b], m);
     m_pBlockSize[b] += 1;
     m_pBlockOf[x->nId] = b;
     m_pMemberOf[x->nId] = m;
@@ -337,13 +333,8 @@ void Minimize_DFA::SplitBlocks() {
     m_pBlockSize[y] += 1;
     m_pBlockSize[b] -= 1;
     Block_Member* m = m_pMemberOf[s];
-    m->pPrev->pNext = m->pNext;
-    if (m->pNext) m->pNext->pPrev = m->pPrev;
-    Block_Member* sentinel = &m_pBlocks[y];
-    m->pNext = sentinel->pNext;
-    m->pPrev = sentinel;
-    if (sentinel->pNext) sentinel->pNext->pPrev = m;
-    sentinel->pNext = m;
+    UnlinkMember(m);
+    PushMember(&m_pBlocks[y], m);
     m_pBlockOf[s] = y;
   }
   // Weights of both halves of every split block: the half with fewer states is summed.
@@ -399,27 +390,12 @@ void Minimize_DFA::PushSplitters() {
 }
 
 void Minimize_DFA::RenumberBlocks() {
-  std::vector<int> map(static_cast<std::size_t>(m_nHighBlock) + 1, -1);
-  int nNext = 0;
-  for (int s = 0; s < m_nDFANodes; ++s) {
-    int b = m_pBlockOf[s];
-    if (map[b] == -1) map[b] = nNext++;
-  }
-  for (int s = 0; s < m_nDFANodes; ++s) m_pBlockOf[s] = map[m_pBlockOf[s]];
-  m_nBlocks = nNext;
+  m_nBlocks = RenumberBlocksAlongIds(m_pBlockOf, m_nDFANodes, m_nHighBlock);
 }
 
 void Minimize_DFA::BuildMFA() {
   m_pMFA = BuildMfaFromBlocks(m_pDFANodes, m_nDFANodes, m_pBlockOf, m_nBlocks, m_pLive);
-  RemoveDeadStates();
-  m_pReach = static_cast<unsigned char*>(CheckedCalloc(m_nBlocks + 1, 1));
-  m_pReachPrev = static_cast<unsigned char*>(CheckedCalloc(m_nBlocks + 1, 1));
-  m_pReachPrev[0] = 1;
-  RemoveUnreachable();
-  std::free(m_pReach);
-  std::free(m_pReachPrev);
-  m_pReach = nullptr;
-  m_pReachPrev = nullptr;
+  TrimMfaList(&m_pMFA, m_nBlocks, &m_pReach, &m_pReachPrev);
 }
 
 void Minimize_DFA::FreeMFAState(MFA_State* state) { FreeMfaState(state); }

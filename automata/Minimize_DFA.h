@@ -48,6 +48,18 @@ struct Block_Member {
   Block_Member* pPrev;     // previous member, or the block's sentinel for the first member
 };
 
+// A block's members hang from its sentinel: PushMember puts m first, UnlinkMember takes it out.
+inline void PushMember(Block_Member* sentinel, Block_Member* m) {
+  m->pNext = sentinel->pNext;
+  m->pPrev = sentinel;
+  if (sentinel->pNext) sentinel->pNext->pPrev = m;
+  sentinel->pNext = m;
+}
+inline void UnlinkMember(Block_Member* m) {
+  m->pPrev->pNext = m->pNext;
+  if (m->pNext) m->pNext->pPrev = m->pPrev;
+}
+
 struct Pred_Item {
   int nState;              // a predecessor's id
   Pred_Item* pNext;
@@ -199,6 +211,16 @@ void MarkLiveNodes(DFA_Node* nodes, int n, unsigned char* live);
 inline std::size_t LiveWalkBytes(int n, std::size_t nEdges) {
   return (2 * static_cast<std::size_t>(n) + nEdges + 2) * sizeof(int);
 }
+// Renumbers the blocks (numbers up to nHighBlock) of n nodes in order of first appearance along
+// the node ids, in place; returns the number of blocks.
+int RenumberBlocksAlongIds(int* blockOf, int n, int nHighBlock);
+// The number of the n nodes in block b; standard output "the final partiton is:" and one line
+// "%d - %d " per node (id, block).
+int CountInBlock(const int* blockOf, int n, int b);
+void PrintPartition(const int* blockOf, int n);
+// A copy of a list of state numbers, in order (FreePredList frees one).
+Pred_Item* CopyPredList(const Pred_Item* list);
+void FreePredList(Pred_Item* list);
 // The MFA list of a partition whose blocks are numbered 0 .. nBlocks-1 in order of first
 // appearance along the node list: one state per block in that order (id = block, final when a
 // member is), its edges those of the block's first node that lead to live nodes, ascending by key.
@@ -213,6 +235,9 @@ void RemoveDeadMfaStates(MFA_State** pList, int nIds);
 // nIds bytes, all 0 but reachPrev[0]; both end holding the reachable ids.
 void RemoveUnreachableMfaStates(MFA_State** pList, int nIds, unsigned char* reach,
                                 unsigned char* reachPrev);
+// RemoveDeadMfaStates, then RemoveUnreachableMfaStates with two reach arrays of nIds + 1 bytes
+// held in *pReach and *pReachPrev while it runs (null again afterwards).
+void TrimMfaList(MFA_State** pList, int nIds, unsigned char** pReach, unsigned char** pReachPrev);
 // Removes every edge whose target is nId from every state of the list.
 void RemoveMfaEdgesTo(MFA_State* list, int nId);
 // Frees one state with its edges; FreeMfaList every state of a list.

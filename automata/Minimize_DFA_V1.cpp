@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "checker/RegExp_Checker.h"
 
@@ -205,11 +204,7 @@ void Minimize_DFA_V1::InitPartition(Subset_DFA* dfa) {
     m_pBlockOf[x->nId] = b;
     Block_Member* m = &m_pMembers[x->nId];
     m->nState = x->nId;
-    Block_Member* sentinel = &m_pBlocks[b];
-    m->pNext = sentinel->pNext;
-    m->pPrev = sentinel;
-    if (sentinel->pNext) sentinel->pNext->pPrev = m;
-    sentinel->pNext = m;
+    PushMember(&m_pBlocks[b], m);
     m_pBlockSize[b] += 1;
   }
   m_nHighBlock = 1;
@@ -262,17 +257,7 @@ Pred_Item* Minimize_DFA_V1::PredecessorsOnSymbol(int s, char c) {
   return nullptr;
 }
 
-Pred_Item* Minimize_DFA_V1::CopyStateList(Pred_Item* list) {
-  Pred_Item* head = nullptr;
-  Pred_Item** link = &head;
-  for (; list; list = list->pNext) {
-    Pred_Item* item = static_cast<Pred_Item*>(CheckedCalloc(1, sizeof(Pred_Item)));
-    item->nState = list->nState;
-    *link = item;
-    link = &item->pNext;
-  }
-  return head;
-}
+Pred_Item* Minimize_DFA_V1::CopyStateList(Pred_Item* list) { return CopyPredList(list); }
 
 void Minimize_DFA_V1::SplitBlocks(int nBlock, char cSymbol, Pred_Item* preds) {
   (void)nBlock;
@@ -298,13 +283,8 @@ void Minimize_DFA_V1::SplitBlocks(int nBlock, char cSymbol, Pred_Item* preds) {
     m_pBlockSize[m_pBlockOf[s]] -= 1;
     m_pBlockSize[y] += 1;
     Block_Member* m = &m_pMembers[s];
-    m->pPrev->pNext = m->pNext;
-    if (m->pNext) m->pNext->pPrev = m->pPrev;
-    Block_Member* sentinel = &m_pBlocks[y];
-    m->pNext = sentinel->pNext;
-    m->pPrev = sentinel;
-    if (sentinel->pNext) sentinel->pNext->pPrev = m;
-    sentinel->pNext = m;
+    UnlinkMember(m);
+    PushMember(&m_pBlocks[y], m);
     m_pBlockOf[s] = y;
   }
 }
@@ -382,13 +362,7 @@ void Minimize_DFA_V1::FreeSplitList() {
   m_pSplitTail = nullptr;
 }
 
-void Minimize_DFA_V1::FreeStateList(Pred_Item* list) {
-  while (list) {
-    Pred_Item* next = list->pNext;
-    std::free(list);
-    list = next;
-  }
-}
+void Minimize_DFA_V1::FreeStateList(Pred_Item* list) { FreePredList(list); }
 
 void Minimize_DFA_V1::FreeInverse() {
   if (!m_pInverseLists) return;
@@ -408,25 +382,12 @@ void Minimize_DFA_V1::FreeInverse() {
 }
 
 void Minimize_DFA_V1::RenumberBlocks() {
-  std::vector<int> map(static_cast<std::size_t>(m_nHighBlock) + 1, -1);
-  int nNext = 0;
-  for (int s = 0; s < m_nDFANodes; ++s) {
-    int b = m_pBlockOf[s];
-    if (map[b] == -1) map[b] = nNext++;
-  }
-  for (int s = 0; s < m_nDFANodes; ++s) m_pBlockOf[s] = map[m_pBlockOf[s]];
-  m_nBlocks = nNext;
+  m_nBlocks = RenumberBlocksAlongIds(m_pBlockOf, m_nDFANodes, m_nHighBlock);
 }
 
 void Minimize_DFA_V1::BuildMFA() {
   m_pMFA = BuildMfaFromBlocks(m_pDFANodes, m_nDFANodes, m_pBlockOf, m_nBlocks, m_pLive);
-  RemoveDeadStates();
-  m_pReach = static_cast<unsigned char*>(CheckedCalloc(m_nBlocks + 1, 1));
-  m_pReachPrev = static_cast<unsigned char*>(CheckedCalloc(m_nBlocks + 1, 1));
-  m_pReachPrev[0] = 1;
-  RemoveUnreachable();
-  FreeAndClear(m_pReach);
-  FreeAndClear(m_pReachPrev);
+  TrimMfaList(&m_pMFA, m_nBlocks, &m_pReach, &m_pReachPrev);
 }
 
 void Minimize_DFA_V1::RemoveDeadStates() { RemoveDeadMfaStates(&m_pMFA, m_nBlocks); }
@@ -451,11 +412,7 @@ bool Minimize_DFA_V1::IsEquivalent(MFA_State* other) {
 }
 
 int Minimize_DFA_V1::CountBlockStates(int b) {
-  int nCount = 0;
-  for (int s = 0; m_pBlockOf && s < m_nDFANodes; ++s) {
-    if (m_pBlockOf[s] == b) nCount += 1;
-  }
-  return nCount;
+  return CountInBlock(m_pBlockOf, m_nDFANodes, b);
 }
 
 void Minimize_DFA_V1::AddInverseEdge(Inverse_State* record, int p, char c) {
@@ -488,10 +445,7 @@ void Minimize_DFA_V1::MajorityInBlockZero() {
                          m_pBlockZeroMajority);
 }
 
-void Minimize_DFA_V1::PrintFinalPartition() {
-  std::printf("the final partiton is:\n");
-  for (int s = 0; m_pBlockOf && s < m_nDFANodes; ++s) std::printf("%d - %d \n", s, m_pBlockOf[s]);
-}
+void Minimize_DFA_V1::PrintFinalPartition() { PrintPartition(m_pBlockOf, m_nDFANodes); }
 
 void Minimize_DFA_V1::PrintInverse() {
   std::printf("The invert transe:\n");
