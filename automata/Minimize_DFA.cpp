@@ -21,7 +21,8 @@
 // one MFA_State per block in that order, edges in ascending key. Dead states (not final, edges to
 // themselves only) are removed in one pass in list order, a state counting as dead also when its
 // only other edges led to states removed before it in the pass; then the states not reachable
-// from state 0 go. Both removals keep the ids of the remaining states.
+// from state 0 go. Both removals keep the ids of the remaining states. These last steps, and the
+// liveness walk, are shared with the other minimisers (Mfa_List.cpp).
 #include "automata/Minimize_DFA.h"
 
 #include <cstdio>
