@@ -44,7 +44,11 @@ class Edge_By_Symbol {
 }  // namespace
 
 bool Minimize_DFA::IsEquivalent(MFA_State* other) {
-  const int n = m_nBlocks;
+  return MfaListsCorrespond(m_pMFA, m_nBlocks, other, false);
+}
+
+bool MfaListsCorrespond(MFA_State* mine, int nIds, MFA_State* other, bool bLoopsMeetLoops) {
+  const int n = nIds;
   // The other automaton's ids are bounded by its own block count, which may exceed this one's
   // when it kept a gap where this one did not (b#+a against a): index them by their own range.
   int nOtherRoom = 1;
@@ -57,12 +61,12 @@ bool Minimize_DFA::IsEquivalent(MFA_State* other) {
   std::vector<MFA_State*> otherById(nOtherRoom, nullptr);
   for (MFA_State* o = other; o; o = o->pNext) otherById[o->nId] = o;
   int nThis = 0;
-  for (MFA_State* t = m_pMFA; t; t = t->pNext) nThis += 1;
+  for (MFA_State* t = mine; t; t = t->pNext) nThis += 1;
   if (nThis != nOther) return false;
   if (nThis == 0) return true;
 
   std::vector<MFA_State*> thisById(n, nullptr);
-  for (MFA_State* t = m_pMFA; t; t = t->pNext) {
+  for (MFA_State* t = mine; t; t = t->pNext) {
     if (t->nId < 0 || t->nId >= n) return false;
     thisById[t->nId] = t;
   }
@@ -77,7 +81,7 @@ bool Minimize_DFA::IsEquivalent(MFA_State* other) {
   std::priority_queue<int, std::vector<int>, std::greater<int>> pending;
   pending.push(0);
   MFA_State* o = other;
-  MFA_State* t = m_pMFA;
+  MFA_State* t = mine;
   while (true) {
     if (o->bFinal != t->bFinal) return false;
     if ((o->pEdges != nullptr) != (t->pEdges != nullptr)) return false;
@@ -85,6 +89,7 @@ bool Minimize_DFA::IsEquivalent(MFA_State* other) {
     for (MFA_Edge* eo = o->pEdges; eo; eo = eo->pNext) {
       const MFA_Edge* et = edgesOf.Find(eo->cSymbol);
       if (!et || !inRange(et->nTarget) || !inOtherRange(eo->nTarget)) return false;
+      if (bLoopsMeetLoops && eo->nTarget == o->nId && et->nTarget != t->nId) return false;
       int& entry = corr[et->nTarget];
       if (entry == -1) {
         entry = eo->nTarget;
@@ -113,7 +118,7 @@ bool Minimize_DFA::IsEquivalent(MFA_State* other) {
   // Second pass: this automaton's edges check the correspondence.
   std::vector<unsigned char> visited(n, 0);
   o = other;
-  t = m_pMFA;
+  t = mine;
   int nScan = 0;
   while (true) {
     if (!inRange(t->nId) || corr[t->nId] == -1) return false;

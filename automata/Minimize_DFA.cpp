@@ -21,7 +21,8 @@
 // one MFA_State per block in that order, edges in ascending key. Dead states (not final, edges to
 // themselves only) are removed in one pass in list order, a state counting as dead also when its
 // only other edges led to states removed before it in the pass; then the states not reachable
-// from state 0 go. Both removals keep the ids of the remaining states.
+// from state 0 go. Both removals keep the ids of the remaining states. These last steps, and the
+// liveness walk, are shared with the other minimisers (Mfa_List.cpp).
 #include "automata/Minimize_DFA.h"
 
 #include <cstdio>
@@ -105,7 +106,8 @@ void Minimize_DFA::RefinePartition(int k, char* alphabet, DFA_Node* nodes, int n
                        nEdges * sizeof(Pred_Item) +
                        static_cast<std::size_t>(n) * (2 * sizeof(int) + sizeof(Block_Member) +
                                                       sizeof(Block_Member*)) +
-                       nBlocksRoom * (sizeof(Block_Member) + 4 * sizeof(int));
+                       nBlocksRoom * (sizeof(Block_Member) + 4 * sizeof(int)) +
+                       LiveWalkBytes(n, nEdges);
   if (nBytes > m_nMemoryBudget) {
     std::printf("warning:the automaton is too large to minimise (%d states) !\n", n);
     m_bTooLarge = 1;
@@ -246,29 +248,10 @@ void Minimize_DFA::BuildInverse() {
 void Minimize_DFA::DropDeadTargets() {
   const int n = m_nDFANodes;
   const int k = m_nSymbols;
-  std::vector<unsigned char> live(n, 0);
-  std::vector<int> queue;
-  for (DFA_Node* x = m_pDFANodes; x; x = x->pNext) {
-    if (x->bFinal && x->nId >= 0 && x->nId < n && !live[x->nId]) {
-      live[x->nId] = 1;
-      queue.push_back(x->nId);
-    }
-  }
-  for (std::size_t h = 0; h < queue.size(); ++h) {
-    int m = queue[h];
-    for (int a = 0; a < k; ++a) {
-      for (Pred_Item* p = m_pInverse[static_cast<std::size_t>(m) * k + a]; p; p = p->pNext) {
-        if (!live[p->nState]) {
-          live[p->nState] = 1;
-          queue.push_back(p->nState);
-        }
-      }
-    }
-  }
-  m_pLive = static_cast<unsigned char*>(std::malloc(n > 0 ? n : 1));
+  m_pLive = static_cast<unsigned char*>(CheckedMalloc(n > 0 ? n : 1));
+  MarkLiveNodes(m_pDFANodes, n, m_pLive);
   for (int m = 0; m < n; ++m) {
-    m_pLive[m] = live[m];
-    if (live[m]) continue;
+    if (m_pLive[m]) continue;
     for (int a = 0; a < k; ++a) m_pInverse[static_cast<std::size_t>(m) * k + a] = nullptr;
   }
 }
@@ -284,11 +267,7 @@ void Minimize_DFA::InitPartition() {
     if (b == 1) m_nHighBlock = 1;
     Block_Member* m = &members[i];
     m->nState = x->nId;
-    Block_Member* sentinel = &m_pBlocks[b];
-    m->pNext = sentinel->pNext;
-    m->pPrev = sentinel;
-    if (sentinel->pNext) sentinel->pNext->pPrev = m;
-    sentinel->pNext = m;
+    PushMember(&m_pBlocks[b], m);
     m_pBlockSize[b] += 1;
     m_pBlockOf[x->nId] = b;
     m_pMemberOf[x->nId] = m;
@@ -355,13 +334,8 @@ void Minimize_DFA::SplitBlocks() {
     m_pBlockSize[y] += 1;
     m_pBlockSize[b] -= 1;
     Block_Member* m = m_pMemberOf[s];
-    m->pPrev->pNext = m->pNext;
-    if (m->pNext) m->pNext->pPrev = m->pPrev;
-    Block_Member* sentinel = &m_pBlocks[y];
-    m->pNext = sentinel->pNext;
-    m->pPrev = sentinel;
-    if (sentinel->pNext) sentinel->pNext->pPrev = m;
-    sentinel->pNext = m;
+    UnlinkMember(m);
+    PushMember(&m_pBlocks[y], m);
     m_pBlockOf[s] = y;
   }
   // Weights of both halves of every split block: the half with fewer states is summed.
@@ -417,195 +391,26 @@ void Minimize_DFA::PushSplitters() {
 }
 
 void Minimize_DFA::RenumberBlocks() {
-  std::vector<int> map(static_cast<std::size_t>(m_nHighBlock) + 1, -1);
-  int nNext = 0;
-  for (int s = 0; s < m_nDFANodes; ++s) {
-    int b = m_pBlockOf[s];
-    if (map[b] == -1) map[b] = nNext++;
-  }
-  for (int s = 0; s < m_nDFANodes; ++s) m_pBlockOf[s] = map[m_pBlockOf[s]];
-  m_nBlocks = nNext;
+  m_nBlocks = RenumberBlocksAlongIds(m_pBlockOf, m_nDFANodes, m_nHighBlock);
 }
 
 void Minimize_DFA::BuildMFA() {
-  std::vector<MFA_State*> stateOf(m_nBlocks, nullptr);
-  std::vector<MFA_Edge*> lastEdge(m_nBlocks, nullptr);
-  m_pMFA = nullptr;
-  MFA_State* tail = nullptr;
-  for (DFA_Node* x = m_pDFANodes; x; x = x->pNext) {
-    int b = m_pBlockOf[x->nId];
-    MFA_State* state = stateOf[b];
-    bool bFirstOfBlock = state == nullptr;
-    if (bFirstOfBlock) {
-      state = static_cast<MFA_State*>(CheckedCalloc(1, sizeof(MFA_State)));
-      state->nId = b;
-      stateOf[b] = state;
-      if (tail) {
-        tail->pNext = state;
-      } else {
-        m_pMFA = state;
-      }
-      tail = state;
-    }
-    if (x->bFinal) state->bFinal = 1;
-    // All nodes of a block agree on the target block of every symbol, so the block's first node
-    // gives all its edges; the others would only repeat them.
-    if (!bFirstOfBlock) continue;
-    for (DFA_Edge* e = x->pEdges; e; e = e->pNext) {
-      if (e->nId < 0 || e->nId >= m_nDFANodes || !m_pLive[e->nId]) continue;
-      int target = m_pBlockOf[e->nId];
-      MFA_Edge*& last = lastEdge[b];
-      if (last && e->nIndex > last->nKey) {
-        // Keys ascending, as the subset automaton gives them: append.
-        MFA_Edge* edge = static_cast<MFA_Edge*>(CheckedCalloc(1, sizeof(MFA_Edge)));
-        edge->cSymbol = e->cSymbol;
-        edge->nKey = e->nIndex;
-        edge->nTarget = target;
-        last->pNext = edge;
-        last = edge;
-        continue;
-      }
-      bool bPresent = false;
-      for (MFA_Edge* old = state->pEdges; old && !bPresent; old = old->pNext) {
-        bPresent = old->cSymbol == e->cSymbol && old->nTarget == target;
-      }
-      if (bPresent) continue;
-      MFA_Edge* edge = static_cast<MFA_Edge*>(CheckedCalloc(1, sizeof(MFA_Edge)));
-      edge->cSymbol = e->cSymbol;
-      edge->nKey = e->nIndex;
-      edge->nTarget = target;
-      if (!state->pEdges || edge->nKey <= state->pEdges->nKey) {
-        edge->pNext = state->pEdges;
-        state->pEdges = edge;
-      } else {
-        MFA_Edge* after = state->pEdges;
-        while (after->pNext && after->pNext->nKey < edge->nKey) after = after->pNext;
-        edge->pNext = after->pNext;
-        after->pNext = edge;
-      }
-      if (!edge->pNext) last = edge;
-    }
-  }
-  RemoveDeadStates();
-  m_pReach = static_cast<unsigned char*>(CheckedCalloc(m_nBlocks + 1, 1));
-  m_pReachPrev = static_cast<unsigned char*>(CheckedCalloc(m_nBlocks + 1, 1));
-  m_pReachPrev[0] = 1;
-  RemoveUnreachable();
-  std::free(m_pReach);
-  std::free(m_pReachPrev);
-  m_pReach = nullptr;
-  m_pReachPrev = nullptr;
+  m_pMFA = BuildMfaFromBlocks(m_pDFANodes, m_nDFANodes, m_pBlockOf, m_nBlocks, m_pLive);
+  TrimMfaList(&m_pMFA, m_nBlocks, &m_pReach, &m_pReachPrev);
 }
 
-void Minimize_DFA::FreeMFAState(MFA_State* state) {
-  MFA_Edge* edge = state->pEdges;
-  while (edge) {
-    MFA_Edge* next = edge->pNext;
-    std::free(edge);
-    edge = next;
-  }
-  std::free(state);
-}
+void Minimize_DFA::FreeMFAState(MFA_State* state) { FreeMfaState(state); }
 
-void Minimize_DFA::RemoveEdgesTo(int nId) {
-  for (MFA_State* s = m_pMFA; s; s = s->pNext) {
-    MFA_Edge** link = &s->pEdges;
-    while (*link) {
-      if ((*link)->nTarget == nId) {
-        MFA_Edge* gone = *link;
-        *link = gone->pNext;
-        std::free(gone);
-      } else {
-        link = &(*link)->pNext;
-      }
-    }
-  }
-}
+void Minimize_DFA::RemoveEdgesTo(int nId) { RemoveMfaEdgesTo(m_pMFA, nId); }
 
-namespace {
-
-// Unlinks and frees every state whose flag in `remove` is set, and every edge into such a state.
-void RemoveFlagged(MFA_State** pList, const std::vector<unsigned char>& remove) {
-  MFA_State** link = pList;
-  while (*link) {
-    MFA_State* s = *link;
-    if (remove[s->nId]) {
-      *link = s->pNext;
-      MFA_Edge* edge = s->pEdges;
-      while (edge) {
-        MFA_Edge* next = edge->pNext;
-        std::free(edge);
-        edge = next;
-      }
-      std::free(s);
-      continue;
-    }
-    MFA_Edge** edgeLink = &s->pEdges;
-    while (*edgeLink) {
-      if (remove[(*edgeLink)->nTarget]) {
-        MFA_Edge* gone = *edgeLink;
-        *edgeLink = gone->pNext;
-        std::free(gone);
-      } else {
-        edgeLink = &(*edgeLink)->pNext;
-      }
-    }
-    link = &s->pNext;
-  }
-}
-
-}  // namespace
-
-void Minimize_DFA::RemoveDeadStates() {
-  // One pass in list order; the edges into states found dead earlier in the pass count as gone.
-  std::vector<unsigned char> dead(m_nBlocks > 0 ? m_nBlocks : 1, 0);
-  bool bAny = false;
-  for (MFA_State* s = m_pMFA; s; s = s->pNext) {
-    if (s->bFinal) continue;
-    bool bDead = true;
-    for (MFA_Edge* e = s->pEdges; e && bDead; e = e->pNext) {
-      bDead = e->nTarget == s->nId || dead[e->nTarget];
-    }
-    if (bDead) {
-      dead[s->nId] = 1;
-      bAny = true;
-    }
-  }
-  if (bAny) RemoveFlagged(&m_pMFA, dead);
-}
+void Minimize_DFA::RemoveDeadStates() { RemoveDeadMfaStates(&m_pMFA, m_nBlocks); }
 
 bool Minimize_DFA::SameFlags() {
   return std::memcmp(m_pReach, m_pReachPrev, m_nBlocks) == 0;
 }
 
 void Minimize_DFA::RemoveUnreachable() {
-  // The ids reachable from id 0 (only id 0 itself when the initial state is gone), found by one
-  // breadth-first pass into m_pReachPrev.
-  std::vector<MFA_State*> byId(m_nBlocks > 0 ? m_nBlocks : 1, nullptr);
-  for (MFA_State* s = m_pMFA; s; s = s->pNext) byId[s->nId] = s;
-  std::vector<int> queue;
-  queue.push_back(0);
-  m_pReachPrev[0] = 1;
-  for (std::size_t h = 0; h < queue.size(); ++h) {
-    MFA_State* s = byId[queue[h]];
-    if (!s) continue;
-    for (MFA_Edge* e = s->pEdges; e; e = e->pNext) {
-      if (!m_pReachPrev[e->nTarget]) {
-        m_pReachPrev[e->nTarget] = 1;
-        queue.push_back(e->nTarget);
-      }
-    }
-  }
-  std::memcpy(m_pReach, m_pReachPrev, m_nBlocks);
-  std::vector<unsigned char> remove(m_nBlocks > 0 ? m_nBlocks : 1, 0);
-  bool bAny = false;
-  for (MFA_State* s = m_pMFA; s; s = s->pNext) {
-    if (!m_pReachPrev[s->nId]) {
-      remove[s->nId] = 1;
-      bAny = true;
-    }
-  }
-  if (bAny) RemoveFlagged(&m_pMFA, remove);
+  RemoveUnreachableMfaStates(&m_pMFA, m_nBlocks, m_pReach, m_pReachPrev);
 }
 
 void Minimize_DFA::FreeInverse() {
@@ -625,11 +430,6 @@ void Minimize_DFA::FreeBlocks() {
 }
 
 void Minimize_DFA::ClearMFA() {
-  MFA_State* s = m_pMFA;
-  while (s) {
-    MFA_State* next = s->pNext;
-    FreeMFAState(s);
-    s = next;
-  }
+  FreeMfaList(m_pMFA);
   m_pMFA = nullptr;
 }

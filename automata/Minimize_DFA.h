@@ -48,6 +48,18 @@ struct Block_Member {
   Block_Member* pPrev;     // previous member, or the block's sentinel for the first member
 };
 
+// A block's members hang from its sentinel: PushMember puts m first, UnlinkMember takes it out.
+inline void PushMember(Block_Member* sentinel, Block_Member* m) {
+  m->pNext = sentinel->pNext;
+  m->pPrev = sentinel;
+  if (sentinel->pNext) sentinel->pNext->pPrev = m;
+  sentinel->pNext = m;
+}
+inline void UnlinkMember(Block_Member* m) {
+  m->pPrev->pNext = m->pNext;
+  if (m->pNext) m->pNext->pPrev = m->pPrev;
+}
+
 struct Pred_Item {
   int nState;              // a predecessor's id
   Pred_Item* pNext;
@@ -185,5 +197,62 @@ struct Split_Pair {
   int nNew;
   Split_Pair* pNext;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Steps shared by the minimisers (Minimize_DFA, Minimize_DFA_V1, Partition_DFA), so that one
+// partition gives one list whichever class refined it (Mfa_List.cpp, Language_Equivalence.cpp).
+// Records come from CheckedCalloc/CheckedMalloc (an exhausted heap aborts with a message).
+
+// Sets live[id] (n bytes) to 1 for the DFA nodes from which a final node can be reached, 0 for
+// the others. Such a dead node accepts nothing, like a missing edge: every minimiser ignores the
+// edges into it, else two states of one language stay apart (b(a#+c)+dc).
+void MarkLiveNodes(DFA_Node* nodes, int n, unsigned char* live);
+// The bytes MarkLiveNodes takes for a while, for the budgets.
+inline std::size_t LiveWalkBytes(int n, std::size_t nEdges) {
+  return (2 * static_cast<std::size_t>(n) + nEdges + 2) * sizeof(int);
+}
+// Renumbers the blocks (numbers up to nHighBlock) of n nodes in order of first appearance along
+// the node ids, in place; returns the number of blocks.
+int RenumberBlocksAlongIds(int* blockOf, int n, int nHighBlock);
+// The number of the n nodes in block b; standard output "the final partiton is:" and one line
+// "%d - %d " per node (id, block).
+int CountInBlock(const int* blockOf, int n, int b);
+void PrintPartition(const int* blockOf, int n);
+// A copy of a list of state numbers, in order (FreePredList frees one).
+Pred_Item* CopyPredList(const Pred_Item* list);
+void FreePredList(Pred_Item* list);
+// The MFA list of a partition whose blocks are numbered 0 .. nBlocks-1 in order of first
+// appearance along the node list: one state per block in that order (id = block, final when a
+// member is), its edges those of the block's first node that lead to live nodes, ascending by key.
+// Returns the new list (null when there are no nodes).
+MFA_State* BuildMfaFromBlocks(DFA_Node* nodes, int n, const int* blockOf, int nBlocks,
+                              const unsigned char* live);
+// One pass in list order: a state that is not final and whose every edge leads to itself (or to a
+// state found dead earlier in the pass) is unlinked and freed with every edge into it. Ids are
+// below nIds; *pList moves when the first state goes.
+void RemoveDeadMfaStates(MFA_State** pList, int nIds);
+// Removes every state not reachable from id 0, with the edges into it. reach and reachPrev hold
+// nIds bytes, all 0 but reachPrev[0]; both end holding the reachable ids.
+void RemoveUnreachableMfaStates(MFA_State** pList, int nIds, unsigned char* reach,
+                                unsigned char* reachPrev);
+// RemoveDeadMfaStates, then RemoveUnreachableMfaStates with two reach arrays of nIds + 1 bytes
+// held in *pReach and *pReachPrev while it runs (null again afterwards).
+void TrimMfaList(MFA_State** pList, int nIds, unsigned char** pReach, unsigned char** pReachPrev);
+// Removes every edge whose target is nId from every state of the list.
+void RemoveMfaEdgesTo(MFA_State* list, int nId);
+// Frees one state with its edges; FreeMfaList every state of a list.
+void FreeMfaState(MFA_State* state);
+void FreeMfaList(MFA_State* list);
+// Standard output: the listing "The MFA is" of Minimize_DFA::PrintMFA.
+void PrintMfaList(const MFA_State* list);
+// The equivalence test of two minimal automata (see IsEquivalent): the state counts, then the
+// correspondence walk, first from the other list's edges, then from mine. nIds bounds my ids.
+// With bLoopsMeetLoops an edge of the other list that loops on its state must also meet, on its
+// symbol, an edge of mine that loops on its state.
+bool MfaListsCorrespond(MFA_State* mine, int nIds, MFA_State* other, bool bLoopsMeetLoops);
+// Per alphabet index a: out[a] = 1 when the states in block 0 have more incoming edges on symbol
+// a, over the per-state inverse form of n states, than the states of the other blocks; else 0.
+void CountBlockZeroMajority(Inverse_Of_State** lists, int n, const int* blockOf,
+                            const char* alphabet, int k, int* out);
 
 #endif

@@ -30,13 +30,7 @@ void Minimize_DFA::InitPartitionOld() {
   }
 }
 
-int Minimize_DFA::CountBlockStates(int b) {
-  int nCount = 0;
-  for (int s = 0; m_pBlockOf && s < m_nDFANodes; ++s) {
-    if (m_pBlockOf[s] == b) nCount += 1;
-  }
-  return nCount;
-}
+int Minimize_DFA::CountBlockStates(int b) { return CountInBlock(m_pBlockOf, m_nDFANodes, b); }
 
 void Minimize_DFA::AddInverseEdge(Inverse_Of_State* record, int p, char c) {
   Inverse_On_Symbol* on = record->pSymbols;
@@ -75,13 +69,7 @@ void Minimize_DFA::BuildInverseLists() {
   }
 }
 
-void Minimize_DFA::FreeStateList(Pred_Item* list) {
-  while (list) {
-    Pred_Item* next = list->pNext;
-    std::free(list);
-    list = next;
-  }
-}
+void Minimize_DFA::FreeStateList(Pred_Item* list) { FreePredList(list); }
 
 void Minimize_DFA::FreeInverseOfState(int s) {
   if (!m_pInverseOfState || s < 0 || s >= m_nDFANodes || !m_pInverseOfState[s]) return;
@@ -96,21 +84,7 @@ void Minimize_DFA::FreeInverseOfState(int s) {
   m_pInverseOfState[s] = nullptr;
 }
 
-Pred_Item* Minimize_DFA::CopyStateList(Pred_Item* list) {
-  Pred_Item* head = nullptr;
-  Pred_Item* tail = nullptr;
-  for (; list; list = list->pNext) {
-    Pred_Item* item = static_cast<Pred_Item*>(CheckedCalloc(1, sizeof(Pred_Item)));
-    item->nState = list->nState;
-    if (tail) {
-      tail->pNext = item;
-    } else {
-      head = item;
-    }
-    tail = item;
-  }
-  return head;
-}
+Pred_Item* Minimize_DFA::CopyStateList(Pred_Item* list) { return CopyPredList(list); }
 
 Pred_Item* Minimize_DFA::PredecessorsOnSymbol(int s, char c) {
   if (!m_pInverseOfState || s < 0 || s >= m_nDFANodes || !m_pInverseOfState[s]) return nullptr;
@@ -155,25 +129,8 @@ void Minimize_DFA::MajorityInBlockZero() {
   if (!m_pInverseOfState || !m_pBlockOf || m_nAlphabet <= 0) return;
   std::free(m_pBlockZeroMajority);
   m_pBlockZeroMajority = static_cast<int*>(CheckedCalloc(m_nAlphabet, sizeof(int)));
-  for (int a = 0; a < m_nAlphabet; ++a) {
-    long nZero = 0;
-    long nOther = 0;
-    for (int s = 0; s < m_nDFANodes; ++s) {
-      Inverse_Of_State* record = m_pInverseOfState[s];
-      if (!record) continue;
-      for (Inverse_On_Symbol* on = record->pSymbols; on; on = on->pNext) {
-        if (on->cSymbol != m_pAlphabet[a]) continue;
-        for (Pred_Item* p = on->pPreds; p; p = p->pNext) {
-          if (m_pBlockOf[s] == 0) {
-            nZero += 1;
-          } else {
-            nOther += 1;
-          }
-        }
-      }
-    }
-    m_pBlockZeroMajority[a] = nZero > nOther ? 1 : 0;
-  }
+  CountBlockZeroMajority(m_pInverseOfState, m_nDFANodes, m_pBlockOf, m_pAlphabet, m_nAlphabet,
+                         m_pBlockZeroMajority);
 }
 
 int Minimize_DFA::SymbolIndex(char c) {
@@ -183,10 +140,7 @@ int Minimize_DFA::SymbolIndex(char c) {
   return -1;
 }
 
-void Minimize_DFA::PrintFinalPartition() {
-  std::printf("the final partiton is:\n");
-  for (int s = 0; m_pBlockOf && s < m_nDFANodes; ++s) std::printf("%d - %d \n", s, m_pBlockOf[s]);
-}
+void Minimize_DFA::PrintFinalPartition() { PrintPartition(m_pBlockOf, m_nDFANodes); }
 
 void Minimize_DFA::PrintInverse() {
   std::printf("The invert transe:\n");
@@ -205,16 +159,4 @@ void Minimize_DFA::PrintInverse() {
   }
 }
 
-void Minimize_DFA::PrintMFA() {
-  std::printf(
-      "\n========================The MFA is==========================================================\n");
-  for (MFA_State* s = m_pMFA; s; s = s->pNext) {
-    std::printf("Node:%d(%d)\n", s->nId, s->bFinal);
-    if (s->pEdges) std::printf("edge:\n");
-    for (MFA_Edge* e = s->pEdges; e; e = e->pNext) {
-      std::printf("%d->%d(%c)\n", s->nId, e->nTarget, e->cSymbol);
-    }
-  }
-  for (int i = 0; i < 87; ++i) std::putchar('*');
-  std::printf("\n");
-}
+void Minimize_DFA::PrintMFA() { PrintMfaList(m_pMFA); }

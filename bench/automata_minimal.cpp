@@ -7,7 +7,9 @@
 // Each row times the whole road the language tests take (parse with sets, counter-free text,
 // parse again, Glushkov automaton, subset automaton, minimal automaton), then the subset and the
 // minimal step on their own ("parse" is the parses and the counter-free text), and prints the sizes and the ratio of each time to the previous
-// row's. Usage: bench_automata_minimal [max k] [max N] [max M].
+// row's. Then the three minimisers run side by side on the same subset automata (see
+// CompareMinimisers). Usage: bench_automata_minimal [max k] [max N] [max M] [max chain]
+// [max chain for Moore].
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,8 @@
 
 #include "automata/Glushkov_Automaton.h"
 #include "automata/Minimize_DFA.h"
+#include "automata/Minimize_DFA_V1.h"
+#include "automata/Partition_DFA.h"
 #include "automata/Subset_DFA.h"
 #include "checker/Deep_Stack.h"
 #include "checker/RegExp_Checker.h"
@@ -116,6 +120,113 @@ std::string Word(int i) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------
+// The three minimisers side by side: Minimize_DFA (Hopcroft, live), Partition_DFA (Moore) and
+// Minimize_DFA_V1 (first Hopcroft) on one subset automaton per row, each timed on its own, with
+// the time per DFA node and the ratio of the time to the previous row's (each row doubles the
+// automaton: about 2 for a linear cost, 4 for a quadratic one). "same" says whether the three
+// lists are equal state by state and edge by edge. Moore's method needs a pass per node on a
+// chain, so its chain rows stop at a length of their own.
+namespace {
+
+struct Three_Times {
+  int nNodes = 0;
+  int nStates = 0;
+  int nPasses = 0;
+  double dMs[3] = {0, 0, 0};  // live, Moore, first Hopcroft; < 0: not run
+  bool bSame = true;
+};
+
+bool SameList(const MFA_State* a, const MFA_State* b) {
+  for (; a && b; a = a->pNext, b = b->pNext) {
+    if (a->nId != b->nId || a->bFinal != b->bFinal) return false;
+    const MFA_Edge* x = a->pEdges;
+    const MFA_Edge* y = b->pEdges;
+    for (; x && y; x = x->pNext, y = y->pNext) {
+      if (x->cSymbol != y->cSymbol || x->nTarget != y->nTarget || x->nKey != y->nKey) return false;
+    }
+    if (x || y) return false;
+  }
+  return !a && !b;
+}
+
+Three_Times MinimiseThreeWays(const std::string& expr, bool bMoore) {
+  Three_Times row;
+  RegExp_Checker ck;
+  if (!ck.ParseAndComputeSets(expr.c_str())) return row;
+  char* plain = ck.ExpandToPlainText(ck.m_pRoot);
+  ck.FreeAllSets();
+  ck.FreeTree(ck.m_pRoot);
+  ck.m_pRoot = nullptr;
+  if (!plain || !ck.ParseAndComputeSets(plain)) {
+    std::free(plain);
+    return row;
+  }
+  std::free(plain);
+  Glushkov_Automaton g;
+  g.BuildGlushkov(&ck);
+  Subset_DFA dfa;
+  dfa.BuildDFA(&g);
+  row.nNodes = dfa.m_nNodes;
+  Minimize_DFA live;
+  Clock::time_point start = Clock::now();
+  live.Minimize(&dfa);
+  row.dMs[0] = MsSince(start);
+  for (MFA_State* s = live.m_pMFA; s; s = s->pNext) row.nStates += 1;
+  row.dMs[1] = -1;
+  if (bMoore) {
+    Partition_DFA moore;
+    start = Clock::now();
+    moore.Minimize(&dfa);
+    row.dMs[1] = MsSince(start);
+    row.nPasses = moore.m_nPasses;
+    row.bSame = SameList(moore.m_pMFA, live.m_pMFA) && !moore.m_bTooLarge;
+    moore.ClearMFA();
+  }
+  Minimize_DFA_V1 first;
+  start = Clock::now();
+  first.Minimize(&dfa);
+  row.dMs[2] = MsSince(start);
+  row.bSame = row.bSame && SameList(first.m_pMFA, live.m_pMFA) && !first.m_bTooLarge &&
+              !live.m_bTooLarge && !dfa.m_bTooLarge;
+  first.ClearMFA();
+  live.ClearMFA();
+  return row;
+}
+
+void CompareMinimisers(const char* family, const char* param, std::string (*expression)(int),
+                       int nFrom, int nTo, bool bDouble, int nMooreMax) {
+  std::printf("\n%s, three minimisers on the same automaton: param %s\n", family, param);
+  std::printf("%7s %7s %7s |%-26s|%-33s|%-26s| %s\n", param, "dfa", "mfa", " Hopcroft (live)",
+              " Moore", " first Hopcroft", "same");
+  std::printf("%7s %7s %7s | %9s %8s %5s | %9s %8s %5s %6s | %9s %8s %5s |\n", "", "", "", "ms",
+              "ns/node", "ratio", "ms", "ns/node", "ratio", "passes", "ms", "ns/node", "ratio");
+  Three_Times prev;
+  for (int p = nFrom; p <= nTo; p = bDouble ? p * 2 : p + 1) {
+    Three_Times row = MinimiseThreeWays(expression(p), p <= nMooreMax);
+    std::printf("%7d %7d %7d |", p, row.nNodes, row.nStates);
+    if (row.nNodes == 0) {
+      std::printf(" failed (refused or too large)\n");
+      continue;
+    }
+    for (int m = 0; m < 3; ++m) {
+      if (row.dMs[m] < 0) {
+        std::printf(" %9s %8s %5s %6s |", "-", "-", "-", "");  // Moore not run
+        continue;
+      }
+      double dRatio = prev.dMs[m] > 0 ? row.dMs[m] / prev.dMs[m] : 0.0;
+      std::printf(" %9.2f %8.1f %5.2f", row.dMs[m], row.dMs[m] * 1e6 / row.nNodes, dRatio);
+      if (m == 1) std::printf(" %6d", row.nPasses);
+      std::printf(" |");
+    }
+    std::printf(" %s\n", row.bSame ? "yes" : "NO");
+    std::fflush(stdout);
+    prev = row;
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   EnsureDeepStack(argc, argv);
   int nMaxK = argc > 1 ? std::atoi(argv[1]) : 16;
@@ -154,5 +265,15 @@ int main(int argc, char** argv) {
     prev = row;
     bFirst = false;
   }
+
+  int nMaxChain = argc > 4 ? std::atoi(argv[4]) : 128000;
+  int nMaxMooreChain = argc > 5 ? std::atoi(argv[5]) : 32000;
+  CompareMinimisers(
+      "(a+b)*a(a+b)[k,k]", "k",
+      [](int k) { return "(a+b)*a(a+b)[" + std::to_string(k) + "," + std::to_string(k) + "]"; },
+      10, nMaxK, false, nMaxK);
+  CompareMinimisers(
+      "a chain: N symbols a", "N", [](int n) { return std::string(n, 'a'); }, 1000, nMaxChain,
+      true, nMaxMooreChain);
   return 0;
 }

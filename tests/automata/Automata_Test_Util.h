@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -261,6 +262,39 @@ inline std::set<int> Match(const Tree_Node* node, const std::string& w, int i) {
 inline bool TreeMatches(const Tree_Node* root, const std::string& w) {
   std::set<int> ends = Match(root, w, 0);
   return ends.count(static_cast<int>(w.size())) > 0;
+}
+
+// A random expression over a and b, fully parenthesised, with every operator of the syntax;
+// without counters [m,n] when bCounters is false ('!' stays).
+inline std::string RandomExpr(std::mt19937& rng, int depth, bool bCounters = true) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  int r = pick(rng);
+  if (depth <= 0 || r < 25) {
+    int leaf = pick(rng);
+    if (leaf < 42) return "a";
+    if (leaf < 84) return "b";
+    if (leaf < 94) return "~";
+    return "#";
+  }
+  std::string e = RandomExpr(rng, depth - 1, bCounters);
+  if (r < 45) return "(" + e + "+" + RandomExpr(rng, depth - 1, bCounters) + ")";
+  if (r < 68) return "(" + e + ")(" + RandomExpr(rng, depth - 1, bCounters) + ")";
+  if (r < 76) return "(" + e + ")*";
+  if (r < 82) return "(" + e + ")?";
+  if (r < 87 || !bCounters) return "(" + e + ")!";
+  // a counter: m <= n <= 3, unbounded, or an upper bound 0
+  int m = pick(rng) % 3;
+  int kind = pick(rng) % 6;
+  std::string n;
+  if (kind == 0) {
+    n = "";
+  } else if (kind == 1) {
+    n = "0";
+  } else {
+    n = std::to_string(m + pick(rng) % (4 - m));
+    if (n == "0") n = "1";
+  }
+  return "(" + e + ")[" + std::to_string(m) + "," + n + "]";
 }
 
 // Every word over the symbols up to the given length, the empty word first.
