@@ -2,13 +2,11 @@
 // widget signals to the dialogs' message maps.
 #include "platform/Qt_Widgets.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontDatabase>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -288,42 +286,6 @@ void TabWidget::paintEvent(QPaintEvent*) {
   opt.tabBarSize = m_bar->sizeHint();
   opt.shape = QTabBar::RoundedNorth;
   p.drawPrimitive(QStyle::PE_FrameTabWidget, opt);
-}
-
-// ---- tree view --------------------------------------------------------------------------------
-
-TreeWidget::TreeWidget(QWidget* parent) : QTreeWidget(parent) {
-  setColumnCount(1);
-  header()->hide();
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setContextMenuPolicy(Qt::PreventContextMenu);
-  setRootIsDecorated(false);
-  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  header()->setStretchLastSection(false);
-  viewport()->installEventFilter(this);
-}
-
-TreeWidget::~TreeWidget() = default;
-
-void TreeWidget::ApplyStyle() { setRootIsDecorated((m_style & TVS_LINESATROOT) != 0); }
-
-bool TreeWidget::eventFilter(QObject* obj, QEvent* e) {
-  if (obj != viewport()) return false;
-  if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease &&
-      e->type() != QEvent::MouseButtonDblClick)
-    return false;
-  auto* me = static_cast<QMouseEvent*>(e);
-  NoteMousePosition(me->globalPosition().toPoint());
-  if (me->button() == Qt::RightButton) {
-    // A right click selects nothing by itself; its release tells the dialog.
-    if (e->type() == QEvent::MouseButtonRelease)
-      SendNotifyFrom(this, NM_RCLICK);
-    return true;
-  }
-  if (me->button() == Qt::LeftButton && e->type() == QEvent::MouseButtonRelease)
-    SendNotifyFrom(this, NM_CLICK);
-  return false;
 }
 
 // ---- creation from a template -----------------------------------------------------------------

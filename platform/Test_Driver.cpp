@@ -96,9 +96,9 @@ void ChooseComboItem(CWnd& dlg, int nID, int nIndex) {
 void ClickTreeItem(CTreeCtrl& tree, HTREEITEM hItem, bool bRight) {
   auto* t = dynamic_cast<TreeWidget*>(tree.m_hWnd);
   if (!t || !hItem) return;
-  auto* item = reinterpret_cast<QTreeWidgetItem*>(hItem);
-  t->scrollToItem(item);
-  QRect r = t->visualItemRect(item);
+  t->EnsureShown(hItem);
+  t->Flush();
+  QRect r = t->ItemRect(hItem, true);
   QPoint at(r.left() + std::min(8, std::max(1, r.width() / 2)), r.center().y());
   Click(t->viewport(), at, bRight ? Qt::RightButton : Qt::LeftButton);
 }
