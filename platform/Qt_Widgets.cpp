@@ -196,6 +196,19 @@ void DialogWindow::paintEvent(QPaintEvent*) {
   g_currentPainter = previous;
 }
 
+void DialogWindow::setVisible(bool visible) {
+  const bool wasActive = !visible && isWindow() && isVisible() && isActiveWindow();
+  QDialog::setVisible(visible);
+  // The active window hidden hands the keyboard to another shown window of the program, as a
+  // window manager would; without one the keyboard would go nowhere.
+  if (!wasActive) return;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && !w->isMinimized() && dynamic_cast<DialogWindow*>(w)) {
+      w->activateWindow();
+      break;
+    }
+}
+
 void ApplyOuterRect(QWidget* w) {
   LayerWindow* l = Layer(w);
   if (!l || !l->m_hasOuter) return;

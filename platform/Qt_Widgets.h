@@ -80,6 +80,7 @@ class DialogWindow : public QDialog, public LayerWindow {
   HICON m_icons[2] = {nullptr, nullptr};
   void reject() override;
   void accept() override;
+  void setVisible(bool visible) override;
   void OpenSystemMenu(const QPoint& global);
 
  protected:
