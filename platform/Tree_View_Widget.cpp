@@ -175,11 +175,11 @@ void TreeWidget::ScrollTo(const TreeItemRecord* item) {
   QScrollBar* vb = verticalScrollBar();
   if (top < vb->value()) vb->setValue(top);
   else if (top + m_rowHeight > vb->value() + v.height()) vb->setValue(top + m_rowHeight - v.height());
-  // Horizontally the label and the button left of it come into view.
-  const int left = LabelLeft(item) - kLabelPad - m_indent;
+  // A label not wholly in view comes into it, with the button left of it.
+  const int left = LabelLeft(item) - kLabelPad;
   const int right = LabelLeft(item) + LabelWidth(item) + kLabelPad;
   QScrollBar* hb = horizontalScrollBar();
-  if (left < hb->value() || right > hb->value() + v.width()) hb->setValue(std::max(0, left - kMargin));
+  if (left < hb->value() || right > hb->value() + v.width()) hb->setValue(std::max(0, left - m_indent - kMargin));
 }
 
 void TreeWidget::Select(TreeItemRecord* item, bool bShow) {

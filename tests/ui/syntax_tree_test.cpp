@@ -561,8 +561,7 @@ TEST_F(SyntaxTreeTest, TitleIsDrawnInTenPointArial) {
 //
 // Every walk of the window runs over them: the display (tree view, '~' numbers, masks, colours),
 // the sub-expression of the root item, the selection of an item and the node it covers. The
-// window is not shown and no item is selected here: the tree view lays out a deep expanded tree in
-// time that grows with depth times size, which is the window layer's concern, not this window's.
+// window is not shown here: drawing and clicking the deepest chain is the window layer's test.
 
 struct Deep_Case {
   std::wstring expr;
