@@ -5,8 +5,10 @@
 // shown items out in one pass (a list of rows, each item knowing its row) after the handler that
 // changed the tree, and paints only the rows and columns inside the clip. The lines of a row
 // depend on its ancestors (a line runs down the column of every ancestor that has a next sibling);
-// they are found by one walk up from the first painted row, then kept up to date row by row, so a
-// paint costs the depth of that row plus the rows painted, never the rows times the depth.
+// they are found by one walk up from the first painted row to the leftmost painted column, then
+// kept up to date row by row, so a paint costs at most the depth of that row plus the rows
+// painted, never the rows times the depth (and only the columns in view when the view is scrolled
+// along a deep chain, as it is after a click there).
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -275,11 +277,14 @@ void TreeWidget::paintEvent(QPaintEvent* e) {
   const int colHi = (clip.right() + dx - kMargin) / m_indent + 1;
   auto centreOf = [&](int column) { return kMargin + column * m_indent + m_indent / 2 - dx; };
 
-  // chain[k]: the ancestor at depth k of the row being painted (the row's item at its own depth).
-  // In pre-order a row's parent is the row above or one of that row's ancestors, so the entries
-  // above the row's depth stay right from one row to the next.
+  // chain[k]: the ancestor at depth k of the row being painted (the row's item at its own depth),
+  // needed only from the depth of the clip's first column on. In pre-order a row's parent is the
+  // row above or one of that row's ancestors, so the entries above the row's depth stay right from
+  // one row to the next.
+  const int depthLo = std::max(0, colLo + shift);
   std::vector<TreeItemRecord*> chain(size_t(m_rows[size_t(first)]->depth) + 1);
-  for (TreeItemRecord* a = m_rows[size_t(first)]; a != m_items.Top(); a = a->parent) chain[size_t(a->depth)] = a;
+  for (TreeItemRecord* a = m_rows[size_t(first)]; a != m_items.Top() && a->depth >= depthLo; a = a->parent)
+    chain[size_t(a->depth)] = a;
 
   const QFontMetrics fm(font());
   const QPen linePen(palette().color(QPalette::Mid), 1, Qt::DotLine);
@@ -295,8 +300,8 @@ void TreeWidget::paintEvent(QPaintEvent* e) {
     const bool ownColumn = column >= 0 && column >= colLo && column <= colHi;
     if (lines) {
       p.setPen(linePen);
-      const int kLo = std::max(0, colLo + shift), kHi = std::min(item->depth - 1, colHi + shift);
-      for (int k = kLo; k <= kHi; ++k) {
+      const int kHi = std::min(item->depth - 1, colHi + shift);
+      for (int k = depthLo; k <= kHi; ++k) {
         if (k - shift < 0 || !chain[size_t(k)]->next) continue;
         const int x = centreOf(k - shift);
         p.drawLine(x, top, x, bottom);
