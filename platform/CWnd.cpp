@@ -206,9 +206,9 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
       if (w->isWindow() && w->isMinimized()) w->showNormal();
       else w->show();
       // A window shown comes to the front and takes the keyboard, with or without a window
-      // manager (the window system alone gives a new window no focus).
+      // manager (the window system alone gives a new window no focus; it maps it on top).
       if (w->isWindow()) {
-        w->raise();
+        if (was) w->raise();
         w->activateWindow();
       }
       break;
