@@ -3,7 +3,8 @@
 // Every window of the layer is one of these widgets; each also carries a LayerWindow record with
 // the control id, the style word and the scroll ranges that the class-library view of a window has
 // and a widget lacks. The rich edit keeps its text and formats in a RichTextModel and pushes them
-// into its document in one pass after the handler that changed them (see CRichEditCtrl.h).
+// into its document in one pass after the handler that changed them (see CRichEditCtrl.h); the
+// tree view keeps its items in a TreeItems store and lays them out the same way (see CTreeCtrl.h).
 #ifndef ZELKORA_PLATFORM_QT_WIDGETS_H
 #define ZELKORA_PLATFORM_QT_WIDGETS_H
 
@@ -184,7 +185,8 @@ class TreeItems {
 // (the list of shown rows and the widest row) is made in one pass over the shown items after the
 // handler that changed the tree (Changed() schedules it for the next turn of the event loop), so
 // inserting and expanding n items costs O(n) in total whatever the depth, painting costs the
-// visible rows plus one walk up from the first of them, and a hit test costs constant time.
+// visible rows plus one walk up from the first of them (Tree_View_Widget.cpp), and a hit test
+// costs constant time.
 class TreeWidget : public QAbstractScrollArea, public LayerWindow {
  public:
   explicit TreeWidget(QWidget* parent);
