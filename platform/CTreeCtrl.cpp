@@ -3,6 +3,7 @@
 #include "platform/CTreeCtrl.h"
 
 #include <cwctype>
+#include <utility>
 
 #include "platform/Qt_Widgets.h"
 
@@ -41,7 +42,7 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM h
   if (!t) return nullptr;
   TreeItemRecord* parent = (!hParent || hParent == TVI_ROOT) ? t->m_items.Top() : Item(hParent);
   if (!parent) return nullptr;
-  const std::wstring label = lpszItem ? lpszItem : L"";
+  std::wstring label = lpszItem ? lpszItem : L"";
   TreeItemRecord* after = parent->lastChild;  // TVI_LAST, and an item of another parent
   if (hInsertAfter == TVI_FIRST) {
     after = nullptr;
@@ -54,7 +55,7 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM h
   } else if (Item(hInsertAfter) && hInsertAfter->parent == parent) {
     after = hInsertAfter;
   }
-  TreeItemRecord* item = t->m_items.Insert(label, parent, after);
+  TreeItemRecord* item = t->m_items.Insert(std::move(label), parent, after);
   t->Changed();
   return item;
 }

@@ -170,7 +170,7 @@ class TreeItems {
   const TreeItemRecord* Top() const { return &m_top; }
   // A new item under parent (Top() for a root item), right after `after` (one of parent's
   // children) or first when after is null.
-  TreeItemRecord* Insert(const std::wstring& label, TreeItemRecord* parent, TreeItemRecord* after);
+  TreeItemRecord* Insert(std::wstring label, TreeItemRecord* parent, TreeItemRecord* after);
   // Unlinks the item and frees it with everything below it.
   void Remove(TreeItemRecord* item);
   void RemoveAll();

@@ -18,6 +18,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/Qt_Widgets.h"
 
@@ -30,9 +31,9 @@ TreeItems::TreeItems() {
 
 TreeItems::~TreeItems() { RemoveAll(); }
 
-TreeItemRecord* TreeItems::Insert(const std::wstring& label, TreeItemRecord* parent, TreeItemRecord* after) {
+TreeItemRecord* TreeItems::Insert(std::wstring label, TreeItemRecord* parent, TreeItemRecord* after) {
   auto* item = new TreeItemRecord;
-  item->label = label;
+  item->label = std::move(label);
   item->parent = parent;
   item->depth = parent->depth + 1;
   item->prev = after;
