@@ -1,8 +1,9 @@
-// CTreeCtrl.cpp: tree items as handles on the widget's items; insertion order, walks, hit test.
+// CTreeCtrl.cpp: tree items as handles on the records of the widget's store; insertion order,
+// walks, selection, expansion and hit test.
 #include "platform/CTreeCtrl.h"
 
-#include <QTreeWidgetItem>
 #include <cwctype>
+#include <utility>
 
 #include "platform/Qt_Widgets.h"
 
@@ -13,9 +14,9 @@ HTREEITEM const TVI_SORT = reinterpret_cast<HTREEITEM>(std::intptr_t(-0x0FFFD));
 
 namespace {
 TreeWidget* Tree(HWND h) { return dynamic_cast<TreeWidget*>(h); }
-QTreeWidgetItem* Item(HTREEITEM h) { return reinterpret_cast<QTreeWidgetItem*>(h); }
-HTREEITEM Handle(QTreeWidgetItem* i) { return reinterpret_cast<HTREEITEM>(i); }
 bool IsSpecial(HTREEITEM h) { return h == TVI_ROOT || h == TVI_FIRST || h == TVI_LAST || h == TVI_SORT; }
+// The record of an item handle; null for null and for the special handles.
+TreeItemRecord* Item(HTREEITEM h) { return h && !IsSpecial(h) ? h : nullptr; }
 
 // Alphabetical order of labels: case-insensitive; symbols before digits before letters.
 int CharClass(wchar_t c) {
@@ -34,50 +35,29 @@ int CompareLabels(const std::wstring& a, const std::wstring& b) {
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
-
-int ChildCount(TreeWidget* t, QTreeWidgetItem* parent) { return parent ? parent->childCount() : t->topLevelItemCount(); }
-QTreeWidgetItem* ChildAt(TreeWidget* t, QTreeWidgetItem* parent, int i) {
-  return parent ? parent->child(i) : t->topLevelItem(i);
-}
-int IndexOf(TreeWidget* t, QTreeWidgetItem* parent, QTreeWidgetItem* child) {
-  return parent ? parent->indexOfChild(child) : t->indexOfTopLevelItem(child);
-}
-// The item step places after (a negative step: before) an item among its siblings; null past
-// either end, for a special handle or outside a tree.
-HTREEITEM SiblingOf(HWND h, HTREEITEM hItem, int step) {
-  TreeWidget* t = Tree(h);
-  if (!t || !hItem || IsSpecial(hItem)) return nullptr;
-  QTreeWidgetItem* i = Item(hItem);
-  QTreeWidgetItem* parent = i->parent();
-  int k = IndexOf(t, parent, i);
-  int j = k + step;
-  return k >= 0 && j >= 0 && j < ChildCount(t, parent) ? Handle(ChildAt(t, parent, j)) : nullptr;
-}
 }  // namespace
 
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM hInsertAfter) {
   TreeWidget* t = Tree(m_hWnd);
   if (!t) return nullptr;
-  QTreeWidgetItem* parent = (!hParent || hParent == TVI_ROOT) ? nullptr : Item(hParent);
-  const std::wstring label = lpszItem ? lpszItem : L"";
-  const int count = ChildCount(t, parent);
-  int at = count;
+  TreeItemRecord* parent = (!hParent || hParent == TVI_ROOT) ? t->m_items.Top() : Item(hParent);
+  if (!parent) return nullptr;
+  std::wstring label = lpszItem ? lpszItem : L"";
+  TreeItemRecord* after = parent->lastChild;  // TVI_LAST, and an item of another parent
   if (hInsertAfter == TVI_FIRST) {
-    at = 0;
+    after = nullptr;
   } else if (hInsertAfter == TVI_SORT) {
-    for (int i = 0; i < count; ++i)
-      if (CompareLabels(FromQt(ChildAt(t, parent, i)->text(0)), label) > 0) {
-        at = i;
+    for (TreeItemRecord* c = parent->firstChild; c; c = c->next)
+      if (CompareLabels(c->label, label) > 0) {
+        after = c->prev;
         break;
       }
-  } else if (hInsertAfter && !IsSpecial(hInsertAfter)) {
-    int i = IndexOf(t, parent, Item(hInsertAfter));
-    at = i >= 0 ? i + 1 : count;
+  } else if (Item(hInsertAfter) && hInsertAfter->parent == parent) {
+    after = hInsertAfter;
   }
-  auto* item = new QTreeWidgetItem(QStringList(ToQt(label)));
-  if (parent) parent->insertChild(at, item);
-  else t->insertTopLevelItem(at, item);
-  return Handle(item);
+  TreeItemRecord* item = t->m_items.Insert(std::move(label), parent, after);
+  t->Changed();
+  return item;
 }
 
 HTREEITEM CTreeCtrl::InsertItem(const TVINSERTSTRUCT* s) {
@@ -87,49 +67,47 @@ HTREEITEM CTreeCtrl::InsertItem(const TVINSERTSTRUCT* s) {
 }
 
 BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem) {
-  if (!Tree(m_hWnd) || !hItem || IsSpecial(hItem)) return FALSE;
-  delete Item(hItem);
+  TreeWidget* t = Tree(m_hWnd);
+  if (!t || !Item(hItem)) return FALSE;
+  t->RemoveItems(hItem);
   return TRUE;
 }
 
 BOOL CTreeCtrl::DeleteAllItems() {
   TreeWidget* t = Tree(m_hWnd);
   if (!t) return FALSE;
-  t->clear();
+  t->RemoveItems(nullptr);
   return TRUE;
 }
 
 UINT CTreeCtrl::GetCount() const {
   TreeWidget* t = Tree(m_hWnd);
-  if (!t) return 0;
-  UINT n = 0;
-  for (QTreeWidgetItemIterator it(t); *it; ++it) ++n;
-  return n;
+  return t ? UINT(t->m_items.Count()) : 0;
 }
 
 HTREEITEM CTreeCtrl::GetRootItem() const {
   TreeWidget* t = Tree(m_hWnd);
-  return t && t->topLevelItemCount() ? Handle(t->topLevelItem(0)) : nullptr;
+  return t ? t->m_items.Top()->firstChild : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM hItem) const {
   if (!Tree(m_hWnd)) return nullptr;
   if (!hItem || hItem == TVI_ROOT) return GetRootItem();
-  QTreeWidgetItem* i = Item(hItem);
-  return i->childCount() ? Handle(i->child(0)) : nullptr;
+  return Item(hItem) ? hItem->firstChild : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const {
-  return SiblingOf(m_hWnd, hItem, 1);
+  return Tree(m_hWnd) && Item(hItem) ? hItem->next : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM hItem) const {
-  return SiblingOf(m_hWnd, hItem, -1);
+  return Tree(m_hWnd) && Item(hItem) ? hItem->prev : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const {
-  if (!Tree(m_hWnd) || !hItem || IsSpecial(hItem)) return nullptr;
-  return Handle(Item(hItem)->parent());
+  TreeWidget* t = Tree(m_hWnd);
+  if (!t || !Item(hItem) || hItem->parent == t->m_items.Top()) return nullptr;
+  return hItem->parent;
 }
 
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const {
@@ -145,74 +123,68 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const {
 }
 
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const {
-  if (!Tree(m_hWnd) || !hItem || IsSpecial(hItem)) return FALSE;
-  return Item(hItem)->childCount() > 0;
+  return Tree(m_hWnd) && Item(hItem) && hItem->firstChild;
 }
 
 CString CTreeCtrl::GetItemText(HTREEITEM hItem) const {
-  if (!Tree(m_hWnd) || !hItem || IsSpecial(hItem)) return CString();
-  return CString(FromQt(Item(hItem)->text(0)));
+  if (!Tree(m_hWnd) || !Item(hItem)) return CString();
+  return CString(hItem->label);
 }
 
 BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, LPCTSTR lpszItem) {
-  if (!Tree(m_hWnd) || !hItem || IsSpecial(hItem)) return FALSE;
-  Item(hItem)->setText(0, ToQt(lpszItem));
+  TreeWidget* t = Tree(m_hWnd);
+  if (!t || !Item(hItem)) return FALSE;
+  hItem->label = lpszItem ? lpszItem : L"";
+  t->Changed();
   return TRUE;
 }
 
 BOOL CTreeCtrl::SelectItem(HTREEITEM hItem) {
   TreeWidget* t = Tree(m_hWnd);
   if (!t) return FALSE;
-  if (!hItem || IsSpecial(hItem)) {
-    t->clearSelection();
-    t->setCurrentItem(nullptr);
-    return TRUE;
-  }
-  t->setCurrentItem(Item(hItem));
-  Item(hItem)->setSelected(true);
+  t->Select(Item(hItem), true);
   return TRUE;
 }
 
 HTREEITEM CTreeCtrl::GetSelectedItem() const {
   TreeWidget* t = Tree(m_hWnd);
-  return t ? Handle(t->currentItem()) : nullptr;
+  return t ? t->Selected() : nullptr;
 }
 
 BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode) {
-  if (!Tree(m_hWnd) || !hItem || IsSpecial(hItem)) return FALSE;
-  QTreeWidgetItem* i = Item(hItem);
+  TreeWidget* t = Tree(m_hWnd);
+  if (!t || !Item(hItem)) return FALSE;
   switch (nCode & 0x3) {
-    case TVE_EXPAND: i->setExpanded(true); break;
-    case TVE_COLLAPSE: i->setExpanded(false); break;
-    case TVE_TOGGLE: i->setExpanded(!i->isExpanded()); break;
+    case TVE_EXPAND: t->SetExpanded(hItem, true); break;
+    case TVE_COLLAPSE: t->SetExpanded(hItem, false); break;
+    case TVE_TOGGLE: t->SetExpanded(hItem, !hItem->expanded); break;
     default: break;
   }
   return TRUE;
 }
 
 BOOL CTreeCtrl::IsExpanded(HTREEITEM hItem) const {
-  if (!Tree(m_hWnd) || !hItem || IsSpecial(hItem)) return FALSE;
-  return Item(hItem)->isExpanded();
+  return Tree(m_hWnd) && Item(hItem) && hItem->expanded;
 }
 
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem) {
   TreeWidget* t = Tree(m_hWnd);
-  if (!t || !hItem || IsSpecial(hItem)) return FALSE;
-  t->scrollToItem(Item(hItem));
+  if (!t || !Item(hItem)) return FALSE;
+  t->EnsureShown(hItem);
   return TRUE;
 }
 
 HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const {
   TreeWidget* t = Tree(m_hWnd);
-  QTreeWidgetItem* i = t ? t->itemAt(QPoint(pt.x, pt.y)) : nullptr;
+  TreeItemRecord* i = t ? t->ItemAt(QPoint(pt.x, pt.y)) : nullptr;
   if (pFlags) *pFlags = i ? TVHT_ONITEM : TVHT_NOWHERE;
-  return Handle(i);
+  return i;
 }
 
-BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL) const {
+BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const {
   TreeWidget* t = Tree(m_hWnd);
-  if (!t || !hItem || IsSpecial(hItem) || !lpRect) return FALSE;
-  QRect r = t->visualItemRect(Item(hItem));
+  if (!t || !Item(hItem) || !lpRect) return FALSE;
+  QRect r = t->ItemRect(hItem, bTextOnly != 0);
   if (r.isEmpty()) return FALSE;
   *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   return TRUE;

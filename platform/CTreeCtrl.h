@@ -6,9 +6,20 @@
 // letters, after equal labels), or an item; an insert-after item that is not a child of that parent
 // puts the new item last.
 //
+// SelectItem and EnsureVisible expand the item's ancestors and scroll the view to it; collapsing an
+// item moves a selection below it up to the item. HitTest finds an item anywhere in its row.
+//
+// The user: a left press on an item selects it, on its button expands or collapses it; a double
+// click on an item with children does the same; the arrow keys, Home, End and the page keys move
+// the selection (left and right also collapse and expand). Escape and Enter go to the dialog.
 // Notifications to the parent dialog: NM_CLICK when the left button is released over the tree,
 // NM_RCLICK when the right one is. A right click does not change the selection by itself. During
 // those notifications GetCursorPos reports where the click happened.
+//
+// The items live in the control's own store (see TreeWidget in Qt_Widgets.h): every operation
+// here costs constant time, except TVI_SORT (the parent's children), DeleteItem (the subtree) and
+// SelectItem and EnsureVisible (the item's depth); the view lays its rows out once after the
+// handler that changed them.
 #ifndef ZELKORA_PLATFORM_CTREECTRL_H
 #define ZELKORA_PLATFORM_CTREECTRL_H
 

@@ -205,6 +205,12 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     default:
       if (w->isWindow() && w->isMinimized()) w->showNormal();
       else w->show();
+      // A window shown comes to the front and takes the keyboard, with or without a window
+      // manager (the window system alone gives a new window no focus; it maps it on top).
+      if (w->isWindow()) {
+        if (was) w->raise();
+        w->activateWindow();
+      }
       break;
   }
   return was;
@@ -259,7 +265,15 @@ void CWnd::Invalidate(BOOL) {
 
 CWnd* CWnd::SetFocus() {
   CWnd* previous = GetFocus();
-  if (m_hWnd) m_hWnd->setFocus(Qt::OtherFocusReason);
+  if (!m_hWnd) return previous;
+  m_hWnd->setFocus(Qt::OtherFocusReason);
+  // The keyboard follows the focus: a shown window that is not the active one becomes it. (A
+  // hidden window keeps the control as its focus and takes the keyboard when it is shown.)
+  QWidget* top = m_hWnd->window();
+  if (top->isVisible() && !top->isActiveWindow()) {
+    top->raise();
+    top->activateWindow();
+  }
   return previous;
 }
 

@@ -2,13 +2,11 @@
 // widget signals to the dialogs' message maps.
 #include "platform/Qt_Widgets.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontDatabase>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -198,6 +196,19 @@ void DialogWindow::paintEvent(QPaintEvent*) {
   g_currentPainter = previous;
 }
 
+void DialogWindow::setVisible(bool visible) {
+  const bool wasActive = !visible && isWindow() && isVisible() && isActiveWindow();
+  QDialog::setVisible(visible);
+  // The active window hidden hands the keyboard to another shown window of the program, as a
+  // window manager would; without one the keyboard would go nowhere.
+  if (!wasActive) return;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && !w->isMinimized() && dynamic_cast<DialogWindow*>(w)) {
+      w->activateWindow();
+      break;
+    }
+}
+
 void ApplyOuterRect(QWidget* w) {
   LayerWindow* l = Layer(w);
   if (!l || !l->m_hasOuter) return;
@@ -288,42 +299,6 @@ void TabWidget::paintEvent(QPaintEvent*) {
   opt.tabBarSize = m_bar->sizeHint();
   opt.shape = QTabBar::RoundedNorth;
   p.drawPrimitive(QStyle::PE_FrameTabWidget, opt);
-}
-
-// ---- tree view --------------------------------------------------------------------------------
-
-TreeWidget::TreeWidget(QWidget* parent) : QTreeWidget(parent) {
-  setColumnCount(1);
-  header()->hide();
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setContextMenuPolicy(Qt::PreventContextMenu);
-  setRootIsDecorated(false);
-  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  header()->setStretchLastSection(false);
-  viewport()->installEventFilter(this);
-}
-
-TreeWidget::~TreeWidget() = default;
-
-void TreeWidget::ApplyStyle() { setRootIsDecorated((m_style & TVS_LINESATROOT) != 0); }
-
-bool TreeWidget::eventFilter(QObject* obj, QEvent* e) {
-  if (obj != viewport()) return false;
-  if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease &&
-      e->type() != QEvent::MouseButtonDblClick)
-    return false;
-  auto* me = static_cast<QMouseEvent*>(e);
-  NoteMousePosition(me->globalPosition().toPoint());
-  if (me->button() == Qt::RightButton) {
-    // A right click selects nothing by itself; its release tells the dialog.
-    if (e->type() == QEvent::MouseButtonRelease)
-      SendNotifyFrom(this, NM_RCLICK);
-    return true;
-  }
-  if (me->button() == Qt::LeftButton && e->type() == QEvent::MouseButtonRelease)
-    SendNotifyFrom(this, NM_CLICK);
-  return false;
 }
 
 // ---- creation from a template -----------------------------------------------------------------

@@ -3,7 +3,8 @@
 // Every window of the layer is one of these widgets; each also carries a LayerWindow record with
 // the control id, the style word and the scroll ranges that the class-library view of a window has
 // and a widget lacks. The rich edit keeps its text and formats in a RichTextModel and pushes them
-// into its document in one pass after the handler that changed them (see CRichEditCtrl.h).
+// into its document in one pass after the handler that changed them (see CRichEditCtrl.h); the
+// tree view keeps its items in a TreeItems store and lays them out the same way (see CTreeCtrl.h).
 #ifndef ZELKORA_PLATFORM_QT_WIDGETS_H
 #define ZELKORA_PLATFORM_QT_WIDGETS_H
 
@@ -20,7 +21,6 @@
 #include <QTabBar>
 #include <QTextCharFormat>
 #include <QTextEdit>
-#include <QTreeWidget>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -81,6 +81,7 @@ class DialogWindow : public QDialog, public LayerWindow {
   HICON m_icons[2] = {nullptr, nullptr};
   void reject() override;
   void accept() override;
+  void setVisible(bool visible) override;
   void OpenSystemMenu(const QPoint& global);
 
  protected:
@@ -139,13 +140,113 @@ class TabWidget : public QWidget, public LayerWindow {
   void resizeEvent(QResizeEvent* e) override;
 };
 
-class TreeWidget : public QTreeWidget, public LayerWindow {
+// ---- tree view ----------------------------------------------------------------------------------
+
+// One item of a tree view; HTREEITEM points to it. Children form a doubly linked list, so an
+// insertion at any place and a sibling step cost constant time whatever the tree's shape.
+struct TreeItemRecord {
+  std::wstring label;
+  TreeItemRecord* parent = nullptr;  // the store's hidden top record for a root item
+  TreeItemRecord* firstChild = nullptr;
+  TreeItemRecord* lastChild = nullptr;
+  TreeItemRecord* prev = nullptr;
+  TreeItemRecord* next = nullptr;
+  int depth = 0;          // 0 for a root item
+  bool expanded = false;  // its children are shown (when its ancestors' are)
+  int row = -1;           // its row in the layout whose stamp it carries
+  unsigned stamp = 0;
+};
+
+// The items of one tree view. Deleting a subtree walks it with a heap stack, so a tree of any
+// depth is freed without recursion.
+class TreeItems {
+ public:
+  TreeItems();
+  ~TreeItems();
+  TreeItems(const TreeItems&) = delete;
+  TreeItems& operator=(const TreeItems&) = delete;
+  // The hidden record whose children are the root items.
+  TreeItemRecord* Top() { return &m_top; }
+  const TreeItemRecord* Top() const { return &m_top; }
+  // A new item under parent (Top() for a root item), right after `after` (one of parent's
+  // children) or first when after is null.
+  TreeItemRecord* Insert(std::wstring label, TreeItemRecord* parent, TreeItemRecord* after);
+  // Unlinks the item and frees it with everything below it.
+  void Remove(TreeItemRecord* item);
+  void RemoveAll();
+  size_t Count() const { return m_count; }
+
+ private:
+  TreeItemRecord m_top;
+  size_t m_count = 0;
+};
+
+// The tree view draws its items itself, row by row and only where they are visible. The layout
+// (the list of shown rows and the widest row) is made in one pass over the shown items after the
+// handler that changed the tree (Changed() schedules it for the next turn of the event loop), so
+// inserting and expanding n items costs O(n) in total whatever the depth, painting costs the
+// visible rows plus one walk up from the first of them (Tree_View_Widget.cpp), and a hit test
+// costs constant time.
+class TreeWidget : public QAbstractScrollArea, public LayerWindow {
  public:
   explicit TreeWidget(QWidget* parent);
   ~TreeWidget() override;
-  bool eventFilter(QObject* obj, QEvent* e) override;
-  // Tree-view style bits the widget shows: TVS_LINESATROOT gives root items their buttons.
+  TreeItems m_items;
+  // Style bits the drawing follows: TVS_HASBUTTONS, TVS_HASLINES, TVS_LINESATROOT,
+  // TVS_SHOWSELALWAYS (read from m_style; this repaints after a change).
   void ApplyStyle();
+  // Marks the layout stale; it is made again at the next turn of the event loop (or at Flush).
+  void Changed();
+  // Makes the layout now when it is stale, and scrolls to an item that asked to be shown.
+  void Flush();
+  TreeItemRecord* Selected() const { return m_selected; }
+  // Selects the item (null: none); with bShow its ancestors are expanded and the view scrolls to
+  // it at the next layout.
+  void Select(TreeItemRecord* item, bool bShow);
+  void SetExpanded(TreeItemRecord* item, bool expanded);
+  // Expands the item's ancestors and scrolls the view to it at the next layout.
+  void EnsureShown(TreeItemRecord* item);
+  // Removes the item and everything below it (all items for null), with the selection among them.
+  void RemoveItems(TreeItemRecord* item);
+  // The item whose row holds a viewport point, or null.
+  TreeItemRecord* ItemAt(const QPoint& viewportPos);
+  // The item's row, or the box of its label, in viewport coordinates; empty when it is not shown.
+  QRect ItemRect(TreeItemRecord* item, bool labelOnly);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  // Columns: an item at depth d has its button and lines in column d (d - 1 without
+  // TVS_LINESATROOT, where root items have none) and its label right of that column.
+  int ColumnOf(const TreeItemRecord* item) const;
+  int LabelLeft(const TreeItemRecord* item) const;
+  int LabelWidth(const TreeItemRecord* item);
+  bool OnButton(const TreeItemRecord* item, const QPoint& viewportPos) const;
+  void ScheduleFlush();
+  void UpdateScrollBars();
+  void ScrollTo(const TreeItemRecord* item);
+  // Moves the selection by keyboard to the item (when there is one) and shows it.
+  void MoveTo(TreeItemRecord* item);
+  bool m_dirty = true;
+  bool m_scheduled = false;
+  unsigned m_stamp = 0;
+  std::vector<TreeItemRecord*> m_rows;  // the shown items, top to bottom
+  int m_width = 0;                      // the widest row, in pixels
+  int m_rowHeight = 16;
+  int m_indent = 19;
+  qreal m_ascii[128];                   // label advances of the widget's font
+  TreeItemRecord* m_selected = nullptr;
+  TreeItemRecord* m_scrollTarget = nullptr;
 };
 
 // ---- rich edit ----------------------------------------------------------------------------------

@@ -46,6 +46,15 @@ QWidget* FocusTarget(CWnd& dlg) {
   QWidget* inner = dlg.m_hWnd ? dlg.m_hWnd->focusWidget() : nullptr;
   return inner ? inner : dlg.m_hWnd;
 }
+
+void SendKeyTo(QWidget* target, Key key) {
+  switch (key) {
+    case kEnter: SendKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); break;
+    case kEscape: SendKey(target, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); break;
+    case kF1: SendKey(target, Qt::Key_F1); break;
+    case kAltSpace: SendKey(target ? target->window() : nullptr, Qt::Key_Space, Qt::AltModifier, QStringLiteral(" ")); break;
+  }
+}
 }  // namespace
 
 void PressButton(CWnd& dlg, int nID) {
@@ -53,14 +62,11 @@ void PressButton(CWnd& dlg, int nID) {
   if (b) Click(b, b->rect().center(), Qt::LeftButton);
 }
 
-void PressKey(CWnd& dlg, Key key) {
-  QWidget* target = FocusTarget(dlg);
-  switch (key) {
-    case kEnter: SendKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); break;
-    case kEscape: SendKey(target, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); break;
-    case kF1: SendKey(target, Qt::Key_F1); break;
-    case kAltSpace: SendKey(dlg.m_hWnd, Qt::Key_Space, Qt::AltModifier, QStringLiteral(" ")); break;
-  }
+void PressKey(CWnd& dlg, Key key) { SendKeyTo(FocusTarget(dlg), key); }
+
+void PressKeyAtFocus(Key key) {
+  QWidget* target = QApplication::focusWidget();
+  SendKeyTo(target ? target : QApplication::activeWindow(), key);
 }
 
 void TypeText(CWnd& dlg, int nID, LPCTSTR text) {
@@ -96,9 +102,9 @@ void ChooseComboItem(CWnd& dlg, int nID, int nIndex) {
 void ClickTreeItem(CTreeCtrl& tree, HTREEITEM hItem, bool bRight) {
   auto* t = dynamic_cast<TreeWidget*>(tree.m_hWnd);
   if (!t || !hItem) return;
-  auto* item = reinterpret_cast<QTreeWidgetItem*>(hItem);
-  t->scrollToItem(item);
-  QRect r = t->visualItemRect(item);
+  t->EnsureShown(hItem);
+  t->Flush();
+  QRect r = t->ItemRect(hItem, true);
   QPoint at(r.left() + std::min(8, std::max(1, r.width() / 2)), r.center().y());
   Click(t->viewport(), at, bRight ? Qt::RightButton : Qt::LeftButton);
 }

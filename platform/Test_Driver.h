@@ -20,6 +20,9 @@ enum Key { kEnter, kEscape, kF1, kAltSpace };
 void PressButton(CWnd& dlg, int nID);
 // Presses a key in the window that has the focus inside the dialog (the dialog itself when none).
 void PressKey(CWnd& dlg, Key key);
+// Presses a key at the keyboard: it goes where the user's key would, to the widget that has the
+// application's focus (the active window when none has), whichever window that is.
+void PressKeyAtFocus(Key key);
 // Gives the control the focus and types the text at its caret, as the user would (or pastes it).
 void TypeText(CWnd& dlg, int nID, LPCTSTR text);
 // Clicks the tab at index nItem of the tab control.

@@ -97,4 +97,47 @@ TEST_F(TreeCtrlTest, ClicksNotifyAndHitTestFindsTheItemUnderTheCursor) {
   EXPECT_EQ(dlg.log, (std::vector<std::string>{"rclick b[2]", "click a[1]"}));
 }
 
+// The deepest chain the syntax-tree window shows: every item the only child of the one before,
+// all expanded, drawn with lines and buttons. The view scrolls to the last item, paints there and
+// a click hits it; collapsing and deleting a part of the chain work without recursion.
+TEST_F(TreeCtrlTest, DeepChainIsShownClickedCollapsedAndFreed) {
+  SetWindowLongW(tree.GetSafeHwnd(), GWL_STYLE,
+                 GetWindowLongW(tree.GetSafeHwnd(), GWL_STYLE) | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT);
+  const UINT kDepth = 149999;
+  std::vector<HTREEITEM> chain;
+  HTREEITEM parent = TVI_ROOT;
+  for (UINT i = 0; i < kDepth; ++i) {
+    chain.push_back(tree.InsertItem(i + 1 < kDepth ? L"*" : L"a[1]", parent, TVI_SORT));
+    if (parent != TVI_ROOT) tree.Expand(parent, TVE_EXPAND);
+    parent = chain.back();
+  }
+  ASSERT_EQ(tree.GetCount(), kDepth);
+  HTREEITEM last = chain.back(), middle = chain[kDepth / 2];
+
+  test_driver::ClickTreeItem(tree, last, false);
+  tree.UpdateWindow();
+  test_driver::PumpEvents();
+  EXPECT_EQ(tree.GetSelectedItem(), last);
+  EXPECT_EQ(dlg.log, (std::vector<std::string>{"click a[1]"}));
+  RECT r;
+  ASSERT_TRUE(tree.GetItemRect(last, &r, TRUE));
+  EXPECT_EQ(tree.HitTest(CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)), last);
+
+  // Collapsing an item hides everything below it; a selection there moves up to it.
+  tree.Expand(middle, TVE_COLLAPSE);
+  EXPECT_FALSE(tree.GetItemRect(last, &r, FALSE));
+  EXPECT_EQ(tree.GetSelectedItem(), middle);
+  tree.Expand(middle, TVE_EXPAND);
+  EXPECT_TRUE(tree.EnsureVisible(last));
+  test_driver::PumpEvents();
+  EXPECT_TRUE(tree.GetItemRect(last, &r, FALSE));
+
+  tree.DeleteItem(middle);
+  EXPECT_EQ(tree.GetCount(), kDepth / 2);
+  EXPECT_EQ(tree.GetChildItem(chain[kDepth / 2 - 1]), nullptr);
+  EXPECT_FALSE(tree.ItemHasChildren(chain[kDepth / 2 - 1]));
+  tree.DeleteAllItems();
+  EXPECT_EQ(tree.GetCount(), 0u);
+}
+
 }  // namespace

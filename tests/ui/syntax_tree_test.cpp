@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QFont>
 #include <QTest>
 #include <QWidget>
@@ -272,6 +273,38 @@ TEST_F(SyntaxTreeTest, WindowIsPlacedAndHiddenAndShownAgain) {
   EXPECT_EQ(r.bottom - r.top, 680);
 }
 
+// The window that opens takes the keyboard focus on its tree view, also when it was open already
+// and the user went back to the main dialog; Escape at the keyboard then closes it alone and the
+// keyboard goes back to the main dialog.
+TEST_F(SyntaxTreeTest, OpenedWindowTakesTheFocusAndEscapeClosesOnlyIt) {
+  auto Focus = []() -> HWND {
+    CWnd* f = CWnd::GetFocus();
+    return f != nullptr ? f->m_hWnd : nullptr;
+  };
+  for (bool bOpenAlready : {false, true}) {
+    SCOPED_TRACE(bOpenAlready ? "shown again while open" : "opened");
+    Show(L"a+a");
+    test_driver::PumpEvents();
+    if (bOpenAlready) {
+      m_dlg->SetForegroundWindow();
+      m_dlg->m_editExpr.SetFocus();
+      test_driver::PumpEvents();
+      ASSERT_EQ(Focus(), m_dlg->m_editExpr.m_hWnd);
+      Show(L"ab");
+      test_driver::PumpEvents();
+    }
+    ASSERT_TRUE(Win().IsWindowVisible());
+    EXPECT_EQ(Focus(), Tree().m_hWnd);
+    test_driver::PressKeyAtFocus(test_driver::kEscape);
+    test_driver::PumpEvents();
+    EXPECT_FALSE(Win().IsWindowVisible());
+    EXPECT_TRUE(m_dlg->IsWindowVisible());
+    // The keyboard is back in the main dialog.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), m_dlg->m_hWnd);
+  }
+}
+
 TEST_F(SyntaxTreeTest, EmptyExpressionAsksForOneAndMakesNoWindow) {
   Show(L"");
   EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"Input a regular expression\xFF01"}));
@@ -528,8 +561,7 @@ TEST_F(SyntaxTreeTest, TitleIsDrawnInTenPointArial) {
 //
 // Every walk of the window runs over them: the display (tree view, '~' numbers, masks, colours),
 // the sub-expression of the root item, the selection of an item and the node it covers. The
-// window is not shown and no item is selected here: the tree view lays out a deep expanded tree in
-// time that grows with depth times size, which is the window layer's concern, not this window's.
+// window is not shown here: drawing and clicking the deepest chain is the window layer's test.
 
 struct Deep_Case {
   std::wstring expr;
