@@ -22,50 +22,10 @@
 // The first clash ends the walk; every level returns false at once and the sets built so far stay
 // in the slots (the report reads the compared ones). The recursion is as deep as the tree; the
 // program runs with the deep stack of Deep_Stack.h.
-#include <cstring>
-
+#include "checker/Determ_Walk.h"
 #include "checker/RegExp_Checker.h"
 
-namespace {
-
-bool HasElements(Pos_Set set) { return set != nullptr && set->pNext != nullptr; }
-
-Node_Info* ChainOf(Pos_Set set) { return set != nullptr ? set->pNext : nullptr; }
-
-bool IsSymbolChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// Walk state shared by the helpers below: the checker and the node being tested.
-struct Walk {
-  RegExp_Checker& ck;
-
-  // Hands back a whole set and empties its slot.
-  void Release(Pos_Set* slot) {
-    ck.FreeSet(*slot);
-    *slot = nullptr;
-  }
-
-  // Marks the letters of one set with their positions (the last element of a letter wins), then
-  // finds the first element of the other set whose letter is marked. On a clash records the
-  // smaller of the two positions.
-  bool LettersClash(Pos_Set marked, Pos_Set scanned) {
-    for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = -1;
-    for (Node_Info* e = ChainOf(marked); e != nullptr; e = e->pNext)
-      if (e->nLetter >= 0 && e->nLetter < 128) ck.m_nLetterMark[e->nLetter] = e->nPos;
-    for (Node_Info* e = ChainOf(scanned); e != nullptr; e = e->pNext) {
-      if (e->nLetter < 0 || e->nLetter >= 128) continue;
-      int markedPos = ck.m_nLetterMark[e->nLetter];
-      if (markedPos != -1) {
-        ck.m_nConflictPos1 = e->nPos < markedPos ? e->nPos : markedPos;
-        return true;
-      }
-    }
-    return false;
-  }
-};
-
-}  // namespace
+using namespace determ_walk;
 
 bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIteration,
                                          double dFactor, double* pFlexOut, int nExplain,
@@ -92,12 +52,7 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
 
   // Records a conflict of kinds (k1, k2) at this node and ends the walk.
   auto conflict = [&](int k1, int k2, bool bIteration) {
-    if (nExplain == 1) BuildReason(pNode, k1, k2, bListElements);
-    if (bIteration)
-      m_pIterConflictNode = pNode;
-    else
-      m_pConflictNode = pNode;
-    return false;
+    return w.Conflict(pNode, k1, k2, bIteration, nExplain, bListElements);
   };
 
   if (!info->bIsOp) {
