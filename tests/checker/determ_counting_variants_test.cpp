@@ -282,4 +282,290 @@ TEST(DetermCountingVariants, NestedCountersOverALongFollowLastSet) {
   }
 }
 
+// ---- Comparison with CheckDetermCounting on random expressions ----
+//
+// Flags differs from the live test only in the repeat flags of counters: given the flags by the
+// live test's own rule it must give the live test's answer in every field. Where its own flags
+// change the verdict, the disagreement is put down to the rule responsible, found by switching
+// one rule at a time: the factor a concatenation hands to its operands, or the bound the repeat
+// ratio uses.
+//
+// Old differs in two rules: stars and options are not examined, and each node inside an
+// iteration checks itself. Replacing every star and option by '~' (nullable, no position, flex
+// 1.0, which is what Old sees of them) must leave Old's verdict alone; on that expression Old may
+// only be stricter than the live test, through a self-iteration conflict.
+//
+// Each class of disagreement is printed with its size, its shortest example, and how often the
+// language-level oracle (Determ_Oracle.h) sides with each test.
+
+// The repeat flag of every counter, '*' and '!' as ComputeFlex sets it (bLiveConcat and
+// bLiveRatio false) or as the live test does: a concatenation hands its factor to a nullable
+// operand (ComputeFlex: to the operand whose sibling is nullable), and the repeat ratio uses the
+// lower bound (ComputeFlex: the upper bound). Flex values are read from ComputeFlex's dFlex.
+void SetRepeatFlags(Tree_Node* node, double dFactor, bool bLiveConcat, bool bLiveRatio) {
+  if (node == nullptr || !node->pInfo->bIsOp) return;
+  Node_Info* info = node->pInfo;
+  Tree_Node* L = node->pLeft;
+  Tree_Node* R = node->pRight;
+  switch (info->cSymbol) {
+    case '+':
+    case '?':
+      SetRepeatFlags(L, dFactor, bLiveConcat, bLiveRatio);
+      SetRepeatFlags(R, dFactor, bLiveConcat, bLiveRatio);
+      return;
+    case '@': {
+      bool bLeftGets = bLiveConcat ? L->pInfo->bNullable : R->pInfo->bNullable;
+      bool bRightGets = bLiveConcat ? R->pInfo->bNullable : L->pInfo->bNullable;
+      SetRepeatFlags(L, bLeftGets ? dFactor : 1.0, bLiveConcat, bLiveRatio);
+      SetRepeatFlags(R, bRightGets ? dFactor : 1.0, bLiveConcat, bLiveRatio);
+      return;
+    }
+    case '*':
+    case '!':
+      info->bRepeat = 1;
+      SetRepeatFlags(L, -1.0, bLiveConcat, bLiveRatio);
+      return;
+    default: {  // '['
+      double m = info->dMin;
+      double n = info->dMax;
+      if (n < 0.0) {
+        info->bRepeat = 1;
+        SetRepeatFlags(L, -1.0, bLiveConcat, bLiveRatio);
+        return;
+      }
+      SetRepeatFlags(L, dFactor * n, bLiveConcat, bLiveRatio);
+      if (n < 0.01) {
+        info->bRepeat = 0;
+        return;
+      }
+      double fE = L->pInfo->dFlex;
+      double ratio = RegExp_Checker::RepeatRatio(dFactor * (bLiveRatio ? m : n));
+      info->bRepeat = (n > m || fE >= ratio || fE == -1.0) ? 1 : 0;
+      return;
+    }
+  }
+}
+
+// The expression with every star and option (and what lies below it) replaced by '~'.
+std::string WithoutStarsAndOptions(const Tree_Node* node) {
+  const Node_Info* info = node->pInfo;
+  if (!info->bIsOp) return std::string(1, info->cSymbol);
+  switch (info->cSymbol) {
+    case '*':
+    case '?':
+      return "~";
+    case '+':
+      return "(" + WithoutStarsAndOptions(node->pLeft) + "+" +
+             WithoutStarsAndOptions(node->pRight) + ")";
+    case '@':
+      return "(" + WithoutStarsAndOptions(node->pLeft) + ")(" +
+             WithoutStarsAndOptions(node->pRight) + ")";
+    case '!':
+      return "(" + WithoutStarsAndOptions(node->pLeft) + ")!";
+    default: {
+      char bounds[RegExp_Checker::kBoundsTextSize];
+      RegExp_Checker::CounterBoundsText(info, bounds, sizeof bounds);
+      return "(" + WithoutStarsAndOptions(node->pLeft) + ")" + bounds;
+    }
+  }
+}
+
+// What a test left: the verdict and, after false, where.
+struct Outcome {
+  bool bDeterm;
+  bool bIter;
+  int nNode;
+  int nPos1;
+  bool operator==(const Outcome& o) const {
+    return bDeterm == o.bDeterm && bIter == o.bIter && nNode == o.nNode && nPos1 == o.nPos1;
+  }
+};
+
+Outcome OutcomeOf(RegExp_Checker& ck, bool bDeterm) {
+  if (bDeterm) return {true, false, -1, 0};
+  Tree_Node* node = ReportedNode(ck);
+  return {false, ck.m_pIterConflictNode != nullptr, node ? node->pInfo->nNodeNum : -2,
+          ck.m_nConflictPos1};
+}
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+  return os << (o.bDeterm ? "true" : "false") << " node " << o.nNode << (o.bIter ? " iter" : "")
+            << " pos " << o.nPos1;
+}
+
+void Reset(RegExp_Checker& ck) {
+  ReleaseParse(ck);
+  ck.m_pConflictNode = nullptr;
+  ck.m_pIterConflictNode = nullptr;
+}
+
+// True when a is a shorter example than b (an empty b is no example yet).
+bool Shorter(const std::string& a, const std::string& b) {
+  return b.empty() || a.size() < b.size() || (a.size() == b.size() && a < b);
+}
+
+// One class of disagreement: its size, its shortest example and the side the oracle takes.
+struct Disagreement {
+  int nCount = 0;
+  std::string shortest;
+  int nLiveRight = 0;  // the oracle agrees with CheckDetermCounting
+  int nTestRight = 0;  // the oracle agrees with the further test
+  int nUnused = 0;     // ... on an expression with '#' or [m,0], whose positions no word may use
+  std::string shortestTestRight;  // the shortest such expression without '#' and [m,0]
+  int nUnknown = 0;
+};
+
+struct Comparison {
+  int nExpressions = 0;
+  int nFlagsAgree = 0;
+  int nOldAgree = 0;
+  std::map<std::string, Disagreement> classes;
+
+  void Note(const std::string& name, const std::string& expr, bool bTest,
+            const Tree_Node* root) {
+    Disagreement& d = classes[name];
+    ++d.nCount;
+    if (Shorter(expr, d.shortest)) d.shortest = expr;
+    determ_oracle::Verdict v = determ_oracle::Decide(root);
+    if (v == determ_oracle::Verdict::kUnknown) {
+      ++d.nUnknown;
+    } else if ((v == determ_oracle::Verdict::kDeterm) != bTest) {
+      ++d.nLiveRight;
+    } else {
+      ++d.nTestRight;
+      if (expr.find('#') != std::string::npos || expr.find(",0]") != std::string::npos)
+        ++d.nUnused;
+      else if (Shorter(expr, d.shortestTestRight))
+        d.shortestTestRight = expr;
+    }
+  }
+
+  void Print() const {
+    std::printf("%d expressions: Flags agrees on %d (%.3f%%), Old on %d (%.3f%%)\n", nExpressions,
+                nFlagsAgree, 100.0 * nFlagsAgree / nExpressions, nOldAgree,
+                100.0 * nOldAgree / nExpressions);
+    for (const auto& entry : classes) {
+      const Disagreement& d = entry.second;
+      std::printf("  %s: %d, shortest %s; the oracle sides with the live test %d, with the "
+                  "further test %d (%d with '#' or [m,0]%s%s), unknown %d\n",
+                  entry.first.c_str(), d.nCount, d.shortest.c_str(), d.nLiveRight, d.nTestRight,
+                  d.nUnused, d.shortestTestRight.empty() ? "" : "; shortest other ",
+                  d.shortestTestRight.c_str(), d.nUnknown);
+    }
+  }
+};
+
+struct Judges {
+  RegExp_Checker live, flags, old, bare;
+};
+
+void CompareFlags(Judges& j, const std::string& expr, const Outcome& live, Comparison& cmp) {
+  auto runFlags = [&](int nRule) {  // 0 own flags, 1 live flags, 2 live concat, 3 live ratio
+    Reset(j.flags);
+    Tree_Node* root = j.flags.ParseAndComputeSets(expr.c_str());
+    EXPECT_NE(root, nullptr) << expr;
+    if (nRule == 0) {
+      // The model of the flags matches ComputeFlex's.
+      std::string computed = Repeats(root);
+      SetRepeatFlags(root, 1.0, false, false);
+      EXPECT_EQ(Repeats(root), computed) << expr;
+    } else {
+      SetRepeatFlags(root, 1.0, nRule != 3, nRule != 2);
+    }
+    return OutcomeOf(j.flags, j.flags.CheckDetermCountingFlags(root, 0, 1));
+  };
+  Outcome own = runFlags(0);
+  Outcome withLiveFlags = runFlags(1);
+  EXPECT_EQ(withLiveFlags, live) << expr;
+  if (own.bDeterm == live.bDeterm) {
+    ++cmp.nFlagsAgree;
+    return;
+  }
+  std::string rule = runFlags(2).bDeterm == live.bDeterm   ? "factor at a concatenation"
+                     : runFlags(3).bDeterm == live.bDeterm ? "ratio of the upper bound"
+                                                           : "both flag rules";
+  cmp.Note(std::string("Flags ") + (own.bDeterm ? "yes" : "no") + ", " + rule, expr, own.bDeterm,
+           j.live.m_pRoot);
+}
+
+void CompareOld(Judges& j, const std::string& expr, const Outcome& live, Comparison& cmp) {
+  Reset(j.old);
+  Tree_Node* root = j.old.ParseExpression(expr.c_str(), 0);
+  ASSERT_NE(root, nullptr) << expr;
+  double dFlex;
+  bool bOld = j.old.CheckDetermCountingOld(root, 0, 1.0, &dFlex, 0, 1);
+
+  std::string bare = WithoutStarsAndOptions(root);
+  Reset(j.bare);
+  Tree_Node* bareRoot = j.bare.ParseExpression(bare.c_str(), 0);
+  ASSERT_NE(bareRoot, nullptr) << bare;
+  bool bOldBare = j.bare.CheckDetermCountingOld(bareRoot, 0, 1.0, &dFlex, 0, 1);
+  Tree_Node* selfNode = j.bare.m_pIterConflictNode;
+  bool bPlainConflict = j.bare.m_pConflictNode != nullptr;
+  bool bSamePositionOnly = false;
+  if (selfNode != nullptr) {
+    // Does the failing node's FollowLast meet its First only at the same positions?
+    Pos_Set followLast = j.bare.m_pFollowLast[selfNode->pInfo->nNodeNum];
+    Pos_Set first = j.bare.m_pFirst[selfNode->pInfo->nNodeNum];
+    bSamePositionOnly = true;
+    for (Node_Info* x = followLast ? followLast->pNext : nullptr; x; x = x->pNext)
+      for (Node_Info* y = first ? first->pNext : nullptr; y; y = y->pNext)
+        if (x->nLetter == y->nLetter && x->nPos != y->nPos) bSamePositionOnly = false;
+  }
+  Reset(j.bare);
+  bareRoot = j.bare.ParseExpression(bare.c_str(), 0);
+  bool bLiveBare = j.bare.CheckDetermCounting(bareRoot, 0, 1.0, &dFlex, 0, 1);
+
+  EXPECT_EQ(bOld, bOldBare) << expr << " / " << bare;
+  // Without stars and options Old is at least as strict, and stricter only by a self-iteration
+  // conflict.
+  if (!bLiveBare) EXPECT_FALSE(bOldBare) << bare;
+  if (!bOldBare && bLiveBare) {
+    EXPECT_NE(selfNode, nullptr) << bare;
+    EXPECT_FALSE(bPlainConflict) << bare;
+  }
+
+  if (bOld == live.bDeterm) {
+    ++cmp.nOldAgree;
+    return;
+  }
+  std::string name =
+      bOldBare == bLiveBare
+          ? "star or option not examined"
+          : std::string("self-iteration check, ") +
+                (bSamePositionOnly ? "same position only" : "different positions");
+  cmp.Note(std::string("Old ") + (bOld ? "yes" : "no") + ", " + name, expr, bOld,
+           j.live.m_pRoot);
+}
+
+TEST(DetermCountingVariants, AgreeWithTheLiveTestExceptThroughTheirOwnRules) {
+  // Counters of every kind: unbounded, upper bound 0, below the lower bound, equal, above.
+  const char* const kPostfix[] = {"*",     "?",     "!",     "[0,]",  "[1,]",  "[2,2]",
+                                  "[1,3]", "[0,1]", "[2,0]", "[3,2]", "[1,1]", "[0,2]",
+                                  "[2,3]", "[3,3]", "[1,2]", "[0,0]"};
+  const Random_Shape kShapes[] = {{"abab~#", 6, 2, 5, kPostfix, 16},
+                                  {"abcab~#", 7, 3, 5, kPostfix, 3}};  // '*', '?', '!' only
+  Judges j;
+  Comparison cmp;
+  auto compare = [&](const std::string& expr) {
+    Reset(j.live);
+    Tree_Node* root = j.live.ParseExpression(expr.c_str(), 0);
+    ASSERT_NE(root, nullptr) << expr;
+    double dFlex;
+    Outcome live = OutcomeOf(j.live, j.live.CheckDetermCounting(root, 0, 1.0, &dFlex, 0, 1));
+    ++cmp.nExpressions;
+    CompareFlags(j, expr, live, cmp);
+    CompareOld(j, expr, live, cmp);
+  };
+  // One expression of each class first: the ratio of a counter whose upper bound is below its
+  // lower bound, a union inside a counter that may follow itself (where the live test takes the
+  // union's flex 1.0 over -1.0 and misses b1b2b1b2 then a3 or a4), a counter in a counter, and a
+  // star.
+  for (const char* expr : {"(b?a[2,3])[3,2]b", "((bb)!+a)[2,2]a", "a[1,2][2,2]", "a*a"})
+    compare(expr);
+  unsigned seed = 111;
+  for (int i = 0; i < 100000 && !HasFailure(); ++i) compare(RandomExpr(seed, 6, kShapes[i % 2]));
+  cmp.Print();
+}
+
 }  // namespace
