@@ -102,7 +102,8 @@ void TimeFurtherTestOnce(const std::string& expr, bool bFlags, double* pParse, d
   RegExp_Checker ck;
   ck.m_bExplain = 1;
   auto start = std::chrono::steady_clock::now();
-  Tree_Node* root = bFlags ? ck.ParseAndComputeSets(expr.c_str()) : ck.ParseExpression(expr.c_str(), 0);
+  Tree_Node* root =
+      bFlags ? ck.ParseAndComputeSets(expr.c_str()) : ck.ParseExpression(expr.c_str(), 0);
   auto parsed = std::chrono::steady_clock::now();
   double dFlex = 0;
   *pDeterm = root != nullptr && (bFlags ? ck.CheckDetermCountingFlags(root, 1, 1)
@@ -131,6 +132,10 @@ void TimeFurtherCountingTests(std::vector<Family> families) {
           double parse = 0;
           double test = 0;
           TimeFurtherTestOnce(expr, bFlags, &parse, &test, &bDeterm);
+          if (parse < 0) {  // refused: once is enough
+            bestParse = parse;
+            break;
+          }
           if (parse < bestParse) bestParse = parse;
           if (test < bestTest) bestTest = test;
         }

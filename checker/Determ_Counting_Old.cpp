@@ -96,11 +96,9 @@ bool RegExp_Checker::CheckDetermCountingOld(Tree_Node* pNode, unsigned char bInI
       double dFactorR = bRightNullable ? dFactor : 1.0;
       unsigned char bIterL = (bInIteration == 1 && bRightNullable) ? 1 : 0;
       unsigned char bIterR = (bInIteration == 1 && bLeftNullable) ? 1 : 0;
-      if (!CheckDetermCountingOld(L, bIterL, dFactorL, &nReturnFlexLeft, nExplain,
-                                  bListElements))
+      if (!CheckDetermCountingOld(L, bIterL, dFactorL, &nReturnFlexLeft, nExplain, bListElements))
         return false;
-      if (!CheckDetermCountingOld(R, bIterR, dFactorR, &nReturnFlexRight, nExplain,
-                                  bListElements))
+      if (!CheckDetermCountingOld(R, bIterR, dFactorR, &nReturnFlexRight, nExplain, bListElements))
         return false;
       *pFlexOut = ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
       Pos_Set firstL = m_pFirst[L->pInfo->nNodeNum];

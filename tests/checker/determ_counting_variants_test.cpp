@@ -34,8 +34,7 @@ Tree_Node* Parse(RegExp_Checker& ck, Tree_Kind kind, const char* expr) {
 
 bool RunOld(RegExp_Checker& ck, Tree_Node* root, double* pFlex = nullptr, int nExplain = 1) {
   double dIgnored;
-  return ck.CheckDetermCountingOld(root, 0, 1.0, pFlex != nullptr ? pFlex : &dIgnored, nExplain,
-                                   1);
+  return ck.CheckDetermCountingOld(root, 0, 1.0, pFlex != nullptr ? pFlex : &dIgnored, nExplain, 1);
 }
 
 struct Conflict_Case {
@@ -421,8 +420,7 @@ struct Comparison {
   int nOldAgree = 0;
   std::map<std::string, Disagreement> classes;
 
-  void Note(const std::string& name, const std::string& expr, bool bTest,
-            const Tree_Node* root) {
+  void Note(const std::string& name, const std::string& expr, bool bTest, const Tree_Node* root) {
     Disagreement& d = classes[name];
     ++d.nCount;
     if (Shorter(expr, d.shortest)) d.shortest = expr;
@@ -446,11 +444,12 @@ struct Comparison {
                 100.0 * nOldAgree / nExpressions);
     for (const auto& entry : classes) {
       const Disagreement& d = entry.second;
-      std::printf("  %s: %d, shortest %s; the oracle sides with the live test %d, with the "
-                  "further test %d (%d with '#' or [m,0]%s%s), unknown %d\n",
-                  entry.first.c_str(), d.nCount, d.shortest.c_str(), d.nLiveRight, d.nTestRight,
-                  d.nUnused, d.shortestTestRight.empty() ? "" : "; shortest other ",
-                  d.shortestTestRight.c_str(), d.nUnknown);
+      std::printf(
+          "  %s: %d, shortest %s; the oracle sides with the live test %d, with the "
+          "further test %d (%d with '#' or [m,0]%s%s), unknown %d\n",
+          entry.first.c_str(), d.nCount, d.shortest.c_str(), d.nLiveRight, d.nTestRight, d.nUnused,
+          d.shortestTestRight.empty() ? "" : "; shortest other ", d.shortestTestRight.c_str(),
+          d.nUnknown);
     }
   }
 };
@@ -529,13 +528,11 @@ void CompareOld(Judges& j, const std::string& expr, const Outcome& live, Compari
     ++cmp.nOldAgree;
     return;
   }
-  std::string name =
-      bOldBare == bLiveBare
-          ? "star or option not examined"
-          : std::string("self-iteration check, ") +
-                (bSamePositionOnly ? "same position only" : "different positions");
-  cmp.Note(std::string("Old ") + (bOld ? "yes" : "no") + ", " + name, expr, bOld,
-           j.live.m_pRoot);
+  std::string name = bOldBare == bLiveBare
+                         ? "star or option not examined"
+                         : std::string("self-iteration check, ") +
+                               (bSamePositionOnly ? "same position only" : "different positions");
+  cmp.Note(std::string("Old ") + (bOld ? "yes" : "no") + ", " + name, expr, bOld, j.live.m_pRoot);
 }
 
 TEST(DetermCountingVariants, AgreeWithTheLiveTestExceptThroughTheirOwnRules) {
