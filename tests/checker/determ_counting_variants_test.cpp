@@ -17,8 +17,8 @@ using namespace determ_test;
 
 namespace {
 
-// Which entry builds the tree a row is tested on.
-enum class Tree_Kind { kComputed, kFirstFollowLast, kPlain };
+// Which of the entries that write the node flags builds the tree a row is tested on.
+enum class Tree_Kind { kComputed, kFirstFollowLast };
 
 Tree_Node* Parse(RegExp_Checker& ck, Tree_Kind kind, const char* expr) {
   switch (kind) {
@@ -26,8 +26,6 @@ Tree_Node* Parse(RegExp_Checker& ck, Tree_Kind kind, const char* expr) {
       return ck.ParseAndComputeSets(expr);
     case Tree_Kind::kFirstFollowLast:
       return ck.ParseWithFirstFollowLast(expr);
-    case Tree_Kind::kPlain:
-      return ck.ParseExpression(expr, 0);
   }
   return nullptr;
 }
@@ -249,11 +247,14 @@ TEST(DetermCountingVariants, DeepestTrees) {
     old.m_bExplain = 1;
     EXPECT_TRUE(RunOld(old, old.ParseExpression(c.expr.c_str(), 0)));
   }
+  std::string bangs = "a" + std::string(149998, '!');
   RegExp_Checker ck;
-  Tree_Node* root = ck.ParseExpression(("a" + std::string(149998, '!')).c_str(), 0);
+  Tree_Node* root = ck.ParseExpression(bangs.c_str(), 0);
   ASSERT_NE(root, nullptr);
   EXPECT_FALSE(RunOld(ck, root));
   EXPECT_EQ(Print(ck, ck.m_pIterConflictNode), "a!");
+  RegExp_Checker flags;
+  EXPECT_TRUE(flags.CheckDetermCountingFlags(flags.ParseAndComputeSets(bangs.c_str()), 1, 1));
 }
 
 // 6000 alternatives #a[1,2], each with FollowLast {a}, under 14000 nested [1,1]: a counter body
