@@ -519,7 +519,9 @@ void CompareOld(Judges& j, const std::string& expr, const Outcome& live, Compari
   EXPECT_EQ(bOld, bOldBare) << expr << " / " << bare;
   // Without stars and options Old is at least as strict, and stricter only by a self-iteration
   // conflict.
-  if (!bLiveBare) EXPECT_FALSE(bOldBare) << bare;
+  if (!bLiveBare) {
+    EXPECT_FALSE(bOldBare) << bare;
+  }
   if (!bOldBare && bLiveBare) {
     EXPECT_NE(selfNode, nullptr) << bare;
     EXPECT_FALSE(bPlainConflict) << bare;
