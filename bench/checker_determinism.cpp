@@ -106,6 +106,83 @@ double MillisecondsOnce(const Test& test, const std::string& expr, bool* pDeterm
   return std::chrono::duration<double, std::milli>(stop - start).count();
 }
 
+
+// ---- The further tests with counters: CheckDetermCountingFlags and CheckDetermCountingOld ----
+// Each on the tree it is meant for (Flags: ParseAndComputeSets, which also writes the flags it
+// reads; Old: ParseExpression), explanations on; the parse and the test are timed apart, and the
+// ratio per doubling is the test's. One more family shows that a nest of counters over a long
+// FollowLast set (#a[1,2]+#a[1,2]+... under nested [1,1]) costs no copy per level:
+//   nested-fl   ((...(#a[1,2]+...+#a[1,2])[1,1]...)[1,1]   deterministic
+
+std::string NestedOverLongFollowLast(std::size_t n) {
+  std::size_t levels = n * 2 / 3 / 7;
+  std::string text(levels, '(');
+  text += "#a[1,2]";
+  while (text.size() + 8 + levels * 6 <= n) text += "+#a[1,2]";
+  for (std::size_t i = 0; i < levels; ++i) text += ")[1,1]";
+  return text;
+}
+
+// Parse and test times of one run, in milliseconds; parse < 0 when the entry refused the text.
+void TimeFurtherTestOnce(const std::string& expr, bool bFlags, double* pParse, double* pTest,
+                         bool* pDeterm) {
+  RegExp_Checker ck;
+  ck.m_bExplain = 1;
+  auto start = std::chrono::steady_clock::now();
+  Tree_Node* root =
+      bFlags ? ck.ParseAndComputeSets(expr.c_str()) : ck.ParseExpression(expr.c_str(), 0);
+  auto parsed = std::chrono::steady_clock::now();
+  double dFlex = 0;
+  *pDeterm = root != nullptr && (bFlags ? ck.CheckDetermCountingFlags(root, 1, 1)
+                                        : ck.CheckDetermCountingOld(root, 0, 1.0, &dFlex, 1, 1));
+  auto stop = std::chrono::steady_clock::now();
+  *pParse = root == nullptr ? -1.0
+                            : std::chrono::duration<double, std::milli>(parsed - start).count();
+  *pTest = std::chrono::duration<double, std::milli>(stop - parsed).count();
+}
+
+void TimeFurtherCountingTests(std::vector<Family> families) {
+  families.push_back({"nested-fl", NestedOverLongFollowLast});
+  for (bool bFlags : {true, false}) {
+    std::printf("\n%s, best of 3 runs, explanations on: parse ms, test ms, test ratio\n",
+                bFlags ? "ParseAndComputeSets + CheckDetermCountingFlags"
+                       : "ParseExpression + CheckDetermCountingOld");
+    for (const Family& family : families) {
+      std::printf("%s\n", family.name);
+      double previous = 0;
+      for (int shift = 7; shift >= 0; --shift) {
+        std::string expr = family.make(kLimit >> shift);
+        bool bDeterm = false;
+        double bestParse = 1e300;
+        double bestTest = 1e300;
+        for (int run = 0; run < 3; ++run) {
+          double parse = 0;
+          double test = 0;
+          TimeFurtherTestOnce(expr, bFlags, &parse, &test, &bDeterm);
+          if (parse < 0) {  // refused: once is enough
+            bestParse = parse;
+            break;
+          }
+          if (parse < bestParse) bestParse = parse;
+          if (test < bestTest) bestTest = test;
+        }
+        if (bestParse < 0) {
+          std::printf("  %7zu chars  refused by the set budget of the parse\n", expr.size());
+          previous = 0;
+          continue;
+        }
+        std::printf("  %7zu chars  %9.3f ms  %9.3f ms", expr.size(), bestParse, bestTest);
+        if (previous > 0)
+          std::printf("  x%.2f", bestTest / previous);
+        else
+          std::printf("       ");
+        std::printf("  %s\n", bDeterm ? "deterministic" : "not deterministic");
+        previous = bestTest;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,5 +227,6 @@ int main(int argc, char** argv) {
       }
     }
   }
+  TimeFurtherCountingTests(families);
   return 0;
 }

@@ -22,43 +22,10 @@
 // The first clash ends the walk; every level returns false at once and the sets built so far stay
 // in the slots (the report reads the compared ones). The recursion is as deep as the tree; the
 // program runs with the deep stack of Deep_Stack.h.
-#include <cstring>
-
-#include "checker/Node_Kinds.h"
+#include "checker/Determ_Walk.h"
 #include "checker/RegExp_Checker.h"
 
-namespace {
-
-// Walk state shared by the helpers below: the checker and the node being tested.
-struct Walk {
-  RegExp_Checker& ck;
-
-  // Hands back a whole set and empties its slot.
-  void Release(Pos_Set* slot) {
-    ck.FreeSet(*slot);
-    *slot = nullptr;
-  }
-
-  // Marks the letters of one set with their positions (the last element of a letter wins), then
-  // finds the first element of the other set whose letter is marked. On a clash records the
-  // smaller of the two positions.
-  bool LettersClash(Pos_Set marked, Pos_Set scanned) {
-    for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = -1;
-    for (Node_Info* e = ChainOf(marked); e != nullptr; e = e->pNext)
-      if (e->nLetter >= 0 && e->nLetter < 128) ck.m_nLetterMark[e->nLetter] = e->nPos;
-    for (Node_Info* e = ChainOf(scanned); e != nullptr; e = e->pNext) {
-      if (e->nLetter < 0 || e->nLetter >= 128) continue;
-      int markedPos = ck.m_nLetterMark[e->nLetter];
-      if (markedPos != -1) {
-        ck.m_nConflictPos1 = e->nPos < markedPos ? e->nPos : markedPos;
-        return true;
-      }
-    }
-    return false;
-  }
-};
-
-}  // namespace
+using namespace determ_walk;
 
 bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIteration,
                                          double dFactor, double* pFlexOut, int nExplain,
@@ -85,12 +52,7 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
 
   // Records a conflict of kinds (k1, k2) at this node and ends the walk.
   auto conflict = [&](int k1, int k2, bool bIteration) {
-    if (nExplain == 1) BuildReason(pNode, k1, k2, bListElements);
-    if (bIteration)
-      m_pIterConflictNode = pNode;
-    else
-      m_pConflictNode = pNode;
-    return false;
+    return w.Conflict(pNode, k1, k2, bIteration, nExplain, bListElements);
   };
 
   if (!info->bIsOp) {
@@ -108,8 +70,7 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
 
   switch (info->cSymbol) {
     case '+': {
-      if (!CheckDetermCounting(L, bInIteration, dFactor, &nReturnFlexLeft, nExplain,
-                               bListElements))
+      if (!CheckDetermCounting(L, bInIteration, dFactor, &nReturnFlexLeft, nExplain, bListElements))
         return false;
       if (!CheckDetermCounting(R, bInIteration, dFactor, &nReturnFlexRight, nExplain,
                                bListElements))
@@ -120,11 +81,14 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
       Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
       Pos_Set* followR = &m_pFollowLast[R->pInfo->nNodeNum];
       if (bInIteration == 1) {
-        if (HasCommonLetter(*followR, *firstL)) return conflict(kKindIterFirst, kKindIterFollowLast, true);
-        if (HasCommonLetter(*followL, *firstR)) return conflict(kKindIterFollowLast, kKindIterFirst, true);
+        if (HasCommonLetter(*followR, *firstL))
+          return conflict(kKindIterFirst, kKindIterFollowLast, true);
+        if (HasCommonLetter(*followL, *firstR))
+          return conflict(kKindIterFollowLast, kKindIterFirst, true);
       }
       PutSet(first, TakeInfo());
-      if (HasElements(*firstR) && w.LettersClash(*firstL, *firstR)) return conflict(kKindFirst, kKindFirst, false);
+      if (HasElements(*firstR) && w.LettersClash(*firstL, *firstR))
+        return conflict(kKindFirst, kKindFirst, false);
       MoveSet(*first, firstL);
       MoveSet(*first, firstR);
       TidySet(first);
@@ -162,7 +126,8 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
       if (bInIteration == 1) {
         if (!bLeftNullable && bRightNullable && HasCommonLetter(*firstR, *firstL))
           return conflict(kKindIterWrap, kKindIterWrap, true);
-        if (HasCommonLetter(*followR, *firstL)) return conflict(kKindConcatFirst, kKindConcatFollowLast, true);
+        if (HasCommonLetter(*followR, *firstL))
+          return conflict(kKindConcatFirst, kKindConcatFollowLast, true);
       }
 
       // FollowLast(e1 e2): FollowLast(e2), then, when e2 is nullable, FollowLast(e1) and the
@@ -188,8 +153,7 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
     }
 
     case '*': {
-      if (!CheckDetermCounting(L, 1, -1.0, &nReturnFlexLeft, nExplain, bListElements))
-        return false;
+      if (!CheckDetermCounting(L, 1, -1.0, &nReturnFlexLeft, nExplain, bListElements)) return false;
       *pFlexOut = -1.0;
       Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
       Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
@@ -203,8 +167,7 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
     }
 
     case '?': {
-      if (!CheckDetermCounting(L, bInIteration, dFactor, &nReturnFlexLeft, nExplain,
-                               bListElements))
+      if (!CheckDetermCounting(L, bInIteration, dFactor, &nReturnFlexLeft, nExplain, bListElements))
         return false;
       *pFlexOut = -1.0;
       Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
@@ -244,8 +207,7 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
           return false;
         // The repeat ratio uses the counter's own incoming factor.
         double dRatio = RepeatRatio(dFactor * m);
-        info->bRepeat =
-            (n > m || nReturnFlexLeft >= dRatio || nReturnFlexLeft == -1.0) ? 1 : 0;
+        info->bRepeat = (n > m || nReturnFlexLeft >= dRatio || nReturnFlexLeft == -1.0) ? 1 : 0;
         if (m - 0.0 < 0.01 || nReturnFlexLeft == -1.0)
           *pFlexOut = -1.0;
         else

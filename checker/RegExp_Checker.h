@@ -423,6 +423,24 @@ class RegExp_Checker {
   bool CheckDetermCounting(Tree_Node* pNode, unsigned char bInIteration, double dFactor,
                            double* pFlexOut, int nExplain, unsigned char bListElements);
 
+  // ---- Further determinism tests with counters, without caller in the program ----
+  // (Determ_Counting_Flags.cpp, Determ_Counting_Old.cpp; the sets move as in the test above)
+
+  // The comparisons of CheckDetermCounting, in its order and with its kind pairs and conflict
+  // fields, but the in-iteration and repeat flags are read from the tree as MarkIterContext and
+  // ComputeFlex wrote them: give it the tree of ParseAndComputeSets or ParseWithFirstFollowLast
+  // (on the tree of ParseExpression nothing is in an iteration and no counter repeats). Every
+  // node is tested, its operands first; a counter with upper bound 0 passes without its body and
+  // brings no position. The sets the entry left are handed back as the test writes its own.
+  bool CheckDetermCountingFlags(Tree_Node* pNode, int nExplain, unsigned char bListElements);
+  // CheckDetermCounting's parameters, factor, flex value and counter rules, on the tree of
+  // ParseExpression, but '*' and '?' answer true at once without their body (their parent sees
+  // no position of them), and each union, concatenation and counter inside an iteration compares
+  // its own FollowLast with its own First in place of the in-iteration kind pairs: a clash makes
+  // it m_pIterConflictNode (with m_nConflictPos1; no kind pair, no explanation).
+  bool CheckDetermCountingOld(Tree_Node* pNode, unsigned char bInIteration, double dFactor,
+                              double* pFlexOut, int nExplain, unsigned char bListElements);
+
   // ---- FollowLast determinism test ----
   // (Determ_FollowLast.cpp)
 

@@ -201,6 +201,14 @@ class Oracle {
   int m_final = 0;
 };
 
+// The oracle's answer as a verdict, for tables that name it.
+enum class Verdict { kDeterm, kNotDeterm, kUnknown };
+
+inline Verdict Decide(const Tree_Node* root) {
+  int v = Oracle().Decide(const_cast<Tree_Node*>(root));
+  return v < 0 ? Verdict::kUnknown : v == 1 ? Verdict::kDeterm : Verdict::kNotDeterm;
+}
+
 }  // namespace determ_oracle
 
 #endif

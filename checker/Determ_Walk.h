@@ -1,0 +1,119 @@
+// Determ_Walk.h: what the determinism tests with counters share (CheckDetermCounting,
+// CheckDetermCountingFlags, CheckDetermCountingOld): readings of a set, the letter comparison of
+// two sets, the record of a conflict, and the moves that build a node's sets from its operands'.
+//
+// The moves take the operands' chains up into the node's slots by splicing, so each element is
+// made once at its leaf; copies are made only by the unions with a First set (at an iteration, a
+// repeating counter, a concatenation whose right part is nullable), and the chain they copy from
+// is handed back at once. No slot keeps a copy of another's set, so the records in use stay
+// within the size of the sets being built, whatever the depth of the tree.
+#ifndef ZELKORA_CHECKER_DETERM_WALK_H
+#define ZELKORA_CHECKER_DETERM_WALK_H
+
+#include "checker/Node_Kinds.h"
+#include "checker/RegExp_Checker.h"
+
+namespace determ_walk {
+
+// Walk state shared by the helpers below: the checker whose slots are built.
+struct Walk {
+  RegExp_Checker& ck;
+
+  // Hands back a whole set and empties its slot.
+  void Release(Pos_Set* slot) {
+    ck.FreeSet(*slot);
+    *slot = nullptr;
+  }
+
+  // Marks the letters of one set with their positions (the last element of a letter wins), then
+  // finds the first element of the other set whose letter is marked. On a clash records the
+  // smaller of the two positions.
+  bool LettersClash(Pos_Set marked, Pos_Set scanned) {
+    for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = -1;
+    for (Node_Info* e = ChainOf(marked); e != nullptr; e = e->pNext)
+      if (e->nLetter >= 0 && e->nLetter < 128) ck.m_nLetterMark[e->nLetter] = e->nPos;
+    for (Node_Info* e = ChainOf(scanned); e != nullptr; e = e->pNext) {
+      if (e->nLetter < 0 || e->nLetter >= 128) continue;
+      int markedPos = ck.m_nLetterMark[e->nLetter];
+      if (markedPos != -1) {
+        ck.m_nConflictPos1 = e->nPos < markedPos ? e->nPos : markedPos;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Records a conflict of kinds (k1, k2) found at pNode: the explanation when nExplain is 1, then
+  // the node in m_pIterConflictNode (bIteration) or m_pConflictNode. Returns false, the verdict.
+  bool Conflict(Tree_Node* pNode, int k1, int k2, bool bIteration, int nExplain,
+                unsigned char bListElements) {
+    if (nExplain == 1) ck.BuildReason(pNode, k1, k2, bListElements);
+    if (bIteration)
+      ck.m_pIterConflictNode = pNode;
+    else
+      ck.m_pConflictNode = pNode;
+    return false;
+  }
+
+  // First(e1 + e2) is First(e1) then First(e2); FollowLast likewise. The operands' slots end
+  // empty.
+  void UnionSetsUp(Pos_Set* first, Pos_Set* followLast, Tree_Node* L, Tree_Node* R) {
+    Pos_Set* firstL = &ck.m_pFirst[L->pInfo->nNodeNum];
+    Pos_Set* firstR = &ck.m_pFirst[R->pInfo->nNodeNum];
+    ck.PutSet(first, ck.TakeInfo());
+    ck.MoveSet(*first, firstL);
+    ck.MoveSet(*first, firstR);
+    ck.TidySet(first);
+    ck.PutSet(followLast, ck.TakeInfo());
+    ck.MoveSet(*followLast, &ck.m_pFollowLast[L->pInfo->nNodeNum]);
+    ck.MoveSet(*followLast, &ck.m_pFollowLast[R->pInfo->nNodeNum]);
+    ck.TidySet(followLast);
+  }
+
+  // FollowLast(e1 e2) is FollowLast(e2), followed, when e2 is nullable, by FollowLast(e1) and the
+  // elements of First(e2) whose letter is not yet present; First(e1 e2) is First(e1), followed
+  // by First(e2) when e1 is nullable. The operands' slots end empty.
+  void ConcatSetsUp(Pos_Set* first, Pos_Set* followLast, Tree_Node* L, Tree_Node* R) {
+    Pos_Set* firstL = &ck.m_pFirst[L->pInfo->nNodeNum];
+    Pos_Set* firstR = &ck.m_pFirst[R->pInfo->nNodeNum];
+    Pos_Set* followL = &ck.m_pFollowLast[L->pInfo->nNodeNum];
+    Pos_Set* followR = &ck.m_pFollowLast[R->pInfo->nNodeNum];
+    ck.PutSet(followLast, ck.TakeInfo());
+    ck.MoveSet(*followLast, followR);
+    if (R->pInfo->bNullable) {
+      ck.MoveSet(*followLast, followL);
+      Node_Info* chain = ck.UnionSets((*followLast)->pNext, ChainOf(*firstR), 1);
+      ck.PutSet(followLast, ck.MakeSetOrNull(chain));
+    } else {
+      Release(followL);
+    }
+    ck.TidySet(followLast);
+
+    ck.PutSet(first, ck.TakeInfo());
+    ck.MoveSet(*first, firstL);
+    if (L->pInfo->bNullable && HasElements(*firstR)) ck.MoveSet(*first, firstR);
+    if (*firstR != nullptr) Release(firstR);
+    ck.TidySet(first);
+  }
+
+  // The sets of an iteration or counter over the body L: First(L) moves up; FollowLast is
+  // FollowLast(L) followed, when bWrap, by the elements of First(L) whose letter is not yet
+  // present. The body's FollowLast is taken up, not kept, so a nest of counters over a long
+  // FollowLast set holds one such set at a time.
+  void IterSetsUp(Pos_Set* first, Pos_Set* followLast, Tree_Node* L, bool bWrap) {
+    Pos_Set* firstL = &ck.m_pFirst[L->pInfo->nNodeNum];
+    Pos_Set* followL = &ck.m_pFollowLast[L->pInfo->nNodeNum];
+    if (bWrap && HasElements(*firstL)) {
+      Node_Info* chain = ck.UnionSets(ChainOf(*followL), ChainOf(*firstL), 1);
+      ck.PutSet(followLast, ck.MakeSetOrNull(chain));
+      Release(followL);
+    } else {
+      ck.MoveSetUp(followLast, followL);
+    }
+    ck.MoveSetUp(first, firstL);
+  }
+};
+
+}  // namespace determ_walk
+
+#endif
