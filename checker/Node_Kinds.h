@@ -4,7 +4,9 @@
 #ifndef ZELKORA_CHECKER_NODE_KINDS_H
 #define ZELKORA_CHECKER_NODE_KINDS_H
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "checker/RegExp_Checker.h"
@@ -65,5 +67,14 @@ inline char* CopyText(const char* pszText, std::size_t nLen) {
 }
 inline char* CopyText(const std::string& text) { return CopyText(text.data(), text.size()); }
 inline char* CopyText(const char* pszText) { return CopyText(pszText, std::strlen(pszText)); }
+
+
+// Ownership of the malloc'ed blocks the engines hand back (texts, masks, colour codes): the
+// holder frees the block when it goes out of scope.
+struct Free_Deleter {
+  void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Malloc_Ptr = std::unique_ptr<T, Free_Deleter>;
 
 #endif

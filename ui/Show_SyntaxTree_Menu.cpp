@@ -17,8 +17,10 @@
 // counting covered nodes against the items the selection was collected from. In the conflict
 // subtree, where a node without a display mark has no item, that search can fail.
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 #include "ui/Show_SyntaxTree.h"
 
@@ -115,9 +117,8 @@ void Show_SyntaxTree::OnClickSyntaxTree(NMHDR*, LRESULT* pResult) {
   m_tree.SelectItem(hItem);
   ClearSelection();
   MarkItemPositions(hItem);
-  char* mask = ExpressionMask(m_pChecker->m_pRoot, 0);
-  ColorByMask(mask);
-  std::free(mask);
+  Malloc_Ptr<char> mask(ExpressionMask(m_pChecker->m_pRoot, 0));
+  ColorByMask(mask.get());
   m_nVisited = 0;
 }
 
@@ -128,7 +129,7 @@ void Show_SyntaxTree::OnRclickSyntaxTree(NMHDR*, LRESULT* pResult) {
   if (hItem == nullptr) return;
   m_tree.SelectItem(hItem);
 
-  CMenu* pMenu = new CMenu;
+  auto pMenu = std::make_unique<CMenu>();
   pMenu->CreatePopupMenu();
   pMenu->AppendMenu(MF_STRING, ID_SHOW_SUBEXPRESSION, L"Show Sub-expression");
   if (m_bNonDetView == 1) {
@@ -141,10 +142,11 @@ void Show_SyntaxTree::OnRclickSyntaxTree(NMHDR*, LRESULT* pResult) {
   CPoint pt;
   GetCursorPos(&pt);
   pMenu->TrackPopupMenu(0, pt.x, pt.y, this);
-  delete pMenu;
 }
 
-void Show_SyntaxTree::OnShowSubExpression() { MessageBox(GetSubExpression(m_tree.GetSelectedItem())); }
+void Show_SyntaxTree::OnShowSubExpression() {
+  MessageBox(GetSubExpression(m_tree.GetSelectedItem()));
+}
 
 void Show_SyntaxTree::OnComputeFirstSet() { ShowSelectedSet(0); }
 
@@ -169,31 +171,26 @@ void Show_SyntaxTree::ShowSelectedSet(int bFollowLast) {
   Pos_Set set = slots != nullptr ? slots[nRoot] : nullptr;
   // A head without elements is the empty set, listed as such.
   if (set != nullptr && set->pNext == nullptr) set = nullptr;
-  char* buffer = static_cast<char*>(CheckedCalloc(kSetTextBuffer, 1));
-  m_pChecker->AppendSetText(kSetTextBuffer, buffer, set);
-  wchar_t* text = NarrowToWide(buffer);
-  MessageBox(text != nullptr ? text : L"");
-  std::free(text);
-  std::free(buffer);
+  Malloc_Ptr<char> buffer(static_cast<char*>(CheckedCalloc(kSetTextBuffer, 1)));
+  m_pChecker->AppendSetText(kSetTextBuffer, buffer.get(), set);
+  Malloc_Ptr<wchar_t> text(NarrowToWide(buffer.get()));
+  MessageBox(text != nullptr ? text.get() : L"");
 }
 
 void Show_SyntaxTree::OnDiagnosis() {
   const CString text = GetSubExpression(m_tree.GetSelectedItem());
-  RegExp_Checker* checker = new RegExp_Checker;
+  auto checker = std::make_unique<RegExp_Checker>();
   checker->m_bExplain = 1;
-  char* pszText = WideToNarrow(text);
-  Tree_Node* root = pszText != nullptr ? checker->ParseWithFirstFollowLast(pszText) : nullptr;
-  std::free(pszText);
+  Malloc_Ptr<char> pszText(WideToNarrow(text));
+  Tree_Node* root = pszText != nullptr ? checker->ParseWithFirstFollowLast(pszText.get()) : nullptr;
   if (root == nullptr) {
     MessageBox(L" This is not a correct regular expression\xFF01 ");
   } else if (checker->CheckDetermFollowLast(root, 1)) {
     MessageBox(L"The regular expression is deterministic!");
   } else {
-    wchar_t* reason = NarrowToWide(checker->m_pszReason);
-    MessageBox(reason != nullptr ? reason : L"");
-    std::free(reason);
+    Malloc_Ptr<wchar_t> reason(NarrowToWide(checker->m_pszReason));
+    MessageBox(reason != nullptr ? reason.get() : L"");
   }
-  delete checker;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,9 +200,8 @@ void Show_SyntaxTree::ColorConflictPart() {
   if (m_pChecker == nullptr || m_pChecker->m_pRoot == nullptr) return;
   ClearSelection();
   MarkNodePositions(ConflictNode());
-  char* mask = ExpressionMask(m_pChecker->m_pRoot, 1);
-  ColorByMask(mask);
-  std::free(mask);
+  Malloc_Ptr<char> mask(ExpressionMask(m_pChecker->m_pRoot, 1));
+  ColorByMask(mask.get());
   m_nVisited = 0;
 }
 
@@ -215,22 +211,20 @@ void Show_SyntaxTree::OnSelchangeTreeMode() {
   const int nIndex = m_comboMode.GetCurSel();
   if (nIndex == 0) {
     m_bNonDetView = 1;
-    char* pszPart = m_pChecker->ConflictPartText(conflict, m_pChecker->m_nConflictPos1);
-    const CString title = ConflictTitle(pszPart);
+    Malloc_Ptr<char> pszPart(m_pChecker->ConflictPartText(conflict, m_pChecker->m_nConflictPos1));
+    const CString title = ConflictTitle(pszPart.get());
     m_tree.DeleteAllItems();
     InsertNode(conflict, nullptr, TVI_SORT, 1, 0);
     SetDlgItemText(IDC_TREE_TITLE, title);
-    std::free(pszPart);
     ClearSelection();
     ColorByPositions(m_pSelPos, m_pNonDetPos);
   } else if (nIndex == 1) {
     m_bNonDetView = 0;
-    char* pszWhole = m_pChecker->ExprToString(m_pChecker->m_pRoot);
-    const CString title = ConflictTitle(pszWhole);
+    Malloc_Ptr<char> pszWhole(m_pChecker->ExprToString(m_pChecker->m_pRoot));
+    const CString title = ConflictTitle(pszWhole.get());
     m_tree.DeleteAllItems();
     InsertNode(m_pChecker->m_pRoot, nullptr, TVI_SORT, 0, 0);
     SetDlgItemText(IDC_TREE_TITLE, title);
-    std::free(pszWhole);
   }
   ColorConflictPart();
 }
