@@ -133,8 +133,9 @@ TEST(DetermSimple, SetDiagRecord) {
 // CheckDetermNoCounting and CheckDetermStarMode
 
 // The verdict of CheckDetermNoCounting and of the four star modes, and the node CheckDetermStarMode
-// names at a conflict ("" when every mode passes). 'T' for true, 'F' for false, '-' where mode 3
-// hands the star to the transition-table test (checked on its own below).
+// names at a conflict ("" when every mode passes), 'T' for true and 'F' for false. Mode 3 hands a
+// star whose body's FollowLast and First sets share a letter to the transition-table test, which
+// passes (a*)* and refuses a counter or '!' that wraps a transition around twice.
 struct StarCase {
   const char* expr;
   bool bNoCounting;
@@ -143,22 +144,22 @@ struct StarCase {
 };
 
 const StarCase kStar[] = {
-    {"(a*)*", true, "FTT-", "(a*)*"},
-    {"(a*b*)*", true, "FTT-", "(a*b*)*"},
+    {"(a*)*", true, "FTTT", "(a*)*"},
+    {"(a*b*)*", true, "FTTT", "(a*b*)*"},
     {"(ab*)*", true, "TTTT", ""},
     {"(a?)*b", true, "TFTT", "(a?)*"},
-    {"(a[1,2])*", false, "FFT-", "(a[1,2])*"},
+    {"(a[1,2])*", false, "FFTF", "(a[1,2])*"},
     {"(ba?)*", false, "TTTT", ""},
     {"(b(a+c)?)*", false, "TTTT", ""},
     {"(c(a+b(ab)*))*", false, "TTTT", ""},
-    {"(aa*)*", false, "FFF-", "(aa*)*"},
+    {"(aa*)*", false, "FFFF", "(aa*)*"},
     {"(a+a)?", false, "FFFF", "a+a"},
     {"a*a", false, "FFFF", "a*a"},
     {"a?a", false, "FFFF", "a?a"},
     {"c(a?a)*", false, "FFFF", "a?a"},
     // '!' is tested below like a counter, never iteration-safe, its sets those of [1,].
     {"(a+a)!", false, "FFFF", "a+a"},
-    {"(a!)*", false, "FFT-", "(a!)*"},
+    {"(a!)*", false, "FFTF", "(a!)*"},
     {"a!a", false, "FFFF", "a!a"},
     // Upper bound 0: no position and no test of the body.
     {"(a+a)[2,0]", true, "TTTT", ""},
@@ -183,7 +184,6 @@ TEST_P(StarVerdicts, NoCountingAndEveryMode) {
   ReleaseParse(ck);
 
   for (int mode = 0; mode < 4; ++mode) {
-    if (c.modes[mode] == '-') continue;
     RegExp_Checker sk;
     root = sk.ParseWithFirstFollowLast(c.expr);
     ASSERT_NE(root, nullptr);
@@ -254,6 +254,35 @@ TEST(DetermStarMode, OtherModesAndSetsNotTakenUp) {
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(plain.CheckDetermNoCounting(root));
   EXPECT_EQ(SetText(plain.m_pFirst[1]), "b2");
+}
+
+// Mode 3 hands the star's text to the second checker and takes its tree and sets back; a text
+// the second checker refuses (here: printed longer than the parser accepts, "[,]" becoming
+// "[0,-1]") is a conflict at the star.
+TEST(DetermStarMode, StarTextOnTheSecondChecker) {
+  RegExp_Checker ck;
+  Tree_Node* root = ck.ParseWithFirstFollowLast("c(a+ba*)*");
+  ASSERT_NE(root, nullptr);
+  EXPECT_FALSE(ck.CheckDetermStarMode(root, 3));
+  EXPECT_EQ(Print(ck, ck.m_pConflictNode), "(a+ba*)*");
+  ASSERT_NE(ck.m_pSubChecker, nullptr);
+  EXPECT_EQ(ck.m_pSubChecker->m_pRoot, nullptr);
+  EXPECT_EQ(ck.m_pSubChecker->m_nNodes, 0);
+  EXPECT_EQ(ck.m_pSubChecker->m_pFirst, nullptr);
+
+  std::string counters = "a";
+  for (int i = 0; i < 40000; ++i) counters += "[,]";
+  counters += "*";
+  for (int mode : {2, 3}) {
+    RegExp_Checker big;
+    root = big.ParseWithFirstFollowLast(counters.c_str());
+    ASSERT_NE(root, nullptr);
+    bool bDeterm = true;
+    std::string out = CapturedStdout([&] { bDeterm = big.CheckDetermStarMode(root, mode); });
+    EXPECT_EQ(bDeterm, mode == 2);
+    EXPECT_EQ(out.rfind("warning:the max len of the expressions is 300000(", 0), mode == 2 ? std::string::npos : 0u);
+    if (!bDeterm) EXPECT_EQ(big.m_pConflictNode, root);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
