@@ -20,9 +20,9 @@
 //
 // The iteration-safe flag (one byte per node in m_pVerified) is 1 for a leaf, '#' and '~'; for a
 // union when both operands carry 1 and neither operand's FollowLast meets the other's First; for
-// a concatenation, in CheckDetermNoCounting, when both operands carry 1 and FollowLast(e2) does
-// not meet First(e1), and in mode 1 by the nullability of the operands; for a star, its body's
-// flag. In modes 0, 2 and 3 only leaves, '#', '~' and stars over such bodies carry 1.
+// a concatenation, in CheckDetermNoCounting, when both operands carry 1, FollowLast(e2) does not
+// meet First(e1) and, when only e2 is nullable, First(e2) does not meet First(e1) either, and in
+// mode 1 by the nullability of the operands; for a star, its body's flag. In modes 0, 2 and 3 only leaves, '#', '~' and stars over such bodies carry 1.
 //
 // What they decide exactly, and what not:
 //   - '?', '!' and counters are tested below (their operands' walks must pass) but keep the sets
@@ -284,7 +284,11 @@ bool NoCountingWalk::Concat(Tree_Node* node, Tree_Node* L, Tree_Node* R) {
     return Conflict(node);
 
   if (m_nMode == kNoCountingRule) {
-    if (Flag(L) && Flag(R) && !m_ck.HasCommonLetter(FollowLast(R), First(L))) SetFlag(node, 1);
+    // When only R may vanish, L's first positions may follow its own last ones across the
+    // iteration, so they must not share a letter with First(R) either: (a(~+a))* repeats a.
+    if (Flag(L) && Flag(R) && !m_ck.HasCommonLetter(FollowLast(R), First(L)) &&
+        !(!bLeftNullable && bRightNullable && m_ck.HasCommonLetter(First(R), First(L))))
+      SetFlag(node, 1);
   } else if (m_nMode == 1 && !m_ck.HasCommonLetter(FollowLast(R), First(L))) {
     unsigned char bSafe = 0;
     if (!bLeftNullable && !bRightNullable)
