@@ -55,6 +55,7 @@
 // where it was found in m_pConflictNode. m_nConflictPos1 holds what HasCommonLetter last wrote.
 // The recursion is as deep as the tree; the program runs with the deep stack of Deep_Stack.h.
 #include <cstdlib>
+#include <unordered_map>
 
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
@@ -97,6 +98,7 @@ class NoCountingWalk {
   bool Concat(Tree_Node* node, Tree_Node* L, Tree_Node* R);
   bool Star(Tree_Node* node, Tree_Node* body);
   bool StarRule(Tree_Node* node, Tree_Node* body);
+  bool StarText(Tree_Node* node, Tree_Node* body);
 
   // A false found at this node.
   bool Conflict(Tree_Node* node) {
@@ -175,6 +177,8 @@ class NoCountingWalk {
 
   RegExp_Checker& m_ck;
   int m_nMode;
+  // Mode 3: the stars whose text passed the table test, with the length of that text.
+  std::unordered_map<const Tree_Node*, std::size_t> m_passedText;
 };
 
 Pos_Set NoCountingWalk::AppendCopies(Pos_Set head, Pos_Set from, bool bSkipPositions,
@@ -307,10 +311,14 @@ bool NoCountingWalk::Concat(Tree_Node* node, Tree_Node* L, Tree_Node* R) {
   if (bRightNullable) {
     followLast = Join(followLast, Take(m_ck.m_pFollowLast, L));
     followLast = AppendCopies(followLast, First(R), false, ByPosition());
-    if (ByPosition() && followLast != nullptr) m_ck.DedupSetByLetter(followLast);
   } else {
     Drop(m_ck.m_pFollowLast, L);
   }
+  // Mode 2 dedups every concatenation's FollowLast by letter; a set only moved up from a
+  // concatenation or star below is deduped already, and a second pass would change nothing.
+  char cRight = R->pInfo->cSymbol;
+  bool bDeduped = !bRightNullable && R->pInfo->bIsOp && (cRight == '@' || cRight == '*');
+  if (ByPosition() && followLast != nullptr && !bDeduped) m_ck.DedupSetByLetter(followLast);
   Store(m_ck.m_pFollowLast, node, followLast);
 
   // First: First(L), and when L may be empty also First(R).
@@ -365,8 +373,25 @@ bool NoCountingWalk::StarRule(Tree_Node* node, Tree_Node* body) {
       if (nMarked != e->nPos) return false;
       continue;
     }
-    return m_ck.StarTextPassesTableTest(node);  // mode 3: the first shared letter decides
+    return StarText(node, body);  // mode 3: the first shared letter decides
   }
+  return true;
+}
+
+// Mode 3's table test on the star's text. A star directly over a star whose text passed has the
+// same star normal form, and so the same verdict, as that star: its text, "(" + the body's text +
+// ")*", is only measured, unless it is too long for the parser, which then refuses it as usual.
+bool NoCountingWalk::StarText(Tree_Node* node, Tree_Node* body) {
+  std::size_t nLength = 0;
+  auto passed = m_passedText.find(body);
+  if (body->pInfo->cSymbol == '*' && passed != m_passedText.end()) {
+    nLength = passed->second + 3;
+    if (2 * nLength + 1 >= static_cast<std::size_t>(kMaxExpressionBuffer))
+      return m_ck.StarTextPassesTableTest(node);
+  } else if (!m_ck.StarTextPassesTableTest(node, &nLength)) {
+    return false;
+  }
+  m_passedText[node] = nLength;
   return true;
 }
 

@@ -537,7 +537,8 @@ class RegExp_Checker {
   // Mode 3's rule at a star whose body's FollowLast and First sets share a letter: prints the
   // star, decides the text with the transition-table test on the second checker (created on
   // demand) and hands the second checker's tree and sets back. False when the text is refused.
-  bool StarTextPassesTableTest(Tree_Node* pStar);
+  // *pTextLength (when given) receives the length of the printed text (0 when there is none).
+  bool StarTextPassesTableTest(Tree_Node* pStar, std::size_t* pTextLength = nullptr);
   // Needs the tree of ParseWithFirstLast: the First and Last sets of every node and the cleared
   // letter/position matrix. Refuses a First set that holds one symbol at two positions, and a
   // Follow pair (a last position of a left part, the letter of a first position of what follows

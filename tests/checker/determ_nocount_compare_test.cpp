@@ -97,9 +97,6 @@ struct Comparison {
 std::string Cause(int nTest, bool bTest, const std::string& expr) {
   bool bStar = HasAny(expr, "*");
   bool bUnseen = HasAny(expr, "?![");  // nothing (or only the parse's sets) below these
-  // '#' and a counter [2,0] (no word at all): parts no word passes through.
-  if (HasAny(expr, "#") || expr.find("[2,0]") != std::string::npos)
-    return "a clash where no word passes ('#', [2,0]) counts";
   switch (nTest) {
     case kSimple:
     case kMode0:
@@ -124,6 +121,9 @@ std::string Cause(int nTest, bool bTest, const std::string& expr) {
       if (!bTest && HasAny(expr, "[")) return "a counter's wrap-around against earlier pairs";
       break;
   }
+  // '#' and a counter [2,0] (no word at all): parts no word passes through still clash.
+  if (!bTest && (HasAny(expr, "#") || expr.find("[2,0]") != std::string::npos))
+    return "a clash where no word passes ('#', [2,0]) counts";
   return "";
 }
 

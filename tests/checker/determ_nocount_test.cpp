@@ -270,6 +270,28 @@ TEST(DetermStarMode, StarTextOnTheSecondChecker) {
   EXPECT_EQ(ck.m_pSubChecker->m_nNodes, 0);
   EXPECT_EQ(ck.m_pSubChecker->m_pFirst, nullptr);
 
+  // A star over a star shares its verdict only when its body's text passed the table test: here
+  // the inner star meets no shared letter, so the outer one sends its own text, which the table
+  // test refuses (the nested counters wrap a1 to a1 twice).
+  RegExp_Checker nest;
+  root = nest.ParseWithFirstFollowLast("((a[1,2])[1,2]b)**");
+  ASSERT_NE(root, nullptr);
+  EXPECT_FALSE(nest.CheckDetermStarMode(root, 3));
+  EXPECT_EQ(nest.m_pConflictNode, root);
+  EXPECT_FALSE(nest.m_pSubChecker->ParseAndCheckGlushkov("(((a[1,2])[1,2]b)*)*"));
+
+  // In a chain of stars every star meets the rule; the first one's text decides for all, until
+  // the printed text, three characters longer at each star, no longer parses.
+  for (int nStars : {1000, 49000, 51000}) {
+    RegExp_Checker chain;
+    root = chain.ParseWithFirstFollowLast(("a" + std::string(nStars, '*')).c_str());
+    ASSERT_NE(root, nullptr);
+    bool bDeterm = false;
+    std::string out = CapturedStdout([&] { bDeterm = chain.CheckDetermStarMode(root, 3); });
+    EXPECT_EQ(bDeterm, nStars < 50000) << nStars;
+    EXPECT_EQ(out.empty(), nStars < 50000) << nStars;
+  }
+
   std::string counters = "a";
   for (int i = 0; i < 40000; ++i) counters += "[,]";
   counters += "*";
@@ -414,11 +436,11 @@ TEST(DetermNoCountingTests, DeepestTrees) {
       ASSERT_NE(root, nullptr) << name;
       EXPECT_EQ(ck.CheckDetermNoCounting(root), c.bDeterm) << name;
     }
-    for (int mode : {0, 1, 2}) {
+    for (int mode : {0, 1, 2, 3}) {
       RegExp_Checker ck;
       Tree_Node* root = ck.ParseWithFirstFollowLast(expr);
       ASSERT_NE(root, nullptr) << name;
-      ck.CheckDetermStarMode(root, mode);
+      CapturedStdout([&] { ck.CheckDetermStarMode(root, mode); });
     }
     {
       RegExp_Checker ck;
