@@ -155,6 +155,7 @@ TEST(DetermNoCountingCompare, DISABLED_ReportOnManyRandomExpressions) {
   const int kPerShape[] = {30000, 40000, 50000};
   int nTotal = 0, nKnown = 0;
   int nAgreeFollowLast[kTests] = {}, nAgreeCounting[kTests] = {}, nRight[kTests] = {};
+  int nFollowLastRight = 0, nCountingRight = 0;
   std::map<std::string, std::pair<int, std::string>> classes;  // count, smallest example
   for (int nShape = 0; nShape < 3; ++nShape) {
     for (int i = 0; i < kPerShape[nShape]; ++i) {
@@ -163,6 +164,8 @@ TEST(DetermNoCountingCompare, DISABLED_ReportOnManyRandomExpressions) {
       KeepsItsRules(expr, v);
       ++nTotal;
       nKnown += v.nTruth >= 0;
+      nFollowLastRight += v.nTruth >= 0 && v.bFollowLast == (v.nTruth == 1);
+      nCountingRight += v.nTruth >= 0 && v.bCounting == (v.nTruth == 1);
       for (int t = 0; t < kTests; ++t) {
         bool bTest = v.bTest[t];
         nAgreeFollowLast[t] += bTest == v.bFollowLast;
@@ -184,7 +187,8 @@ TEST(DetermNoCountingCompare, DISABLED_ReportOnManyRandomExpressions) {
       }
     }
   }
-  std::printf("%d expressions, truth known for %d\n", nTotal, nKnown);
+  std::printf("%d expressions, truth known for %d: FollowLast right %.2f%%, counting %.2f%%\n",
+              nTotal, nKnown, 100.0 * nFollowLastRight / nKnown, 100.0 * nCountingRight / nKnown);
   for (int t = 0; t < kTests; ++t)
     std::printf("%-12s agrees with FollowLast %.2f%%, with counting %.2f%%, right %.2f%%\n",
                 kTestNames[t], 100.0 * nAgreeFollowLast[t] / nTotal,
