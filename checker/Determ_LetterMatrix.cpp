@@ -50,8 +50,8 @@ class LetterMatrixWalk {
     if (m_ck.m_pLetterPosMatrix == nullptr) {
       m_ck.m_nMatrixRows = m_ck.m_nNodes + 2;
       m_ck.m_nMatrixCols = m_ck.m_nLetters + 1;
-      m_ck.m_pLetterPosMatrix = static_cast<unsigned char*>(CheckedCalloc(
-          static_cast<std::size_t>(m_ck.m_nMatrixRows) * m_ck.m_nMatrixCols, 1));
+      m_ck.m_pLetterPosMatrix = static_cast<unsigned char*>(
+          CheckedCalloc(static_cast<std::size_t>(m_ck.m_nMatrixRows) * m_ck.m_nMatrixCols, 1));
     }
   }
 

@@ -22,25 +22,29 @@
 // union when both operands carry 1 and neither operand's FollowLast meets the other's First; for
 // a concatenation, in CheckDetermNoCounting, when both operands carry 1, FollowLast(e2) does not
 // meet First(e1) and, when only e2 is nullable, First(e2) does not meet First(e1) either, and in
-// mode 1 by the nullability of the operands; for a star, its body's flag. In modes 0, 2 and 3 only leaves, '#', '~' and stars over such bodies carry 1.
+// mode 1 by the nullability of the operands; for a star, its body's flag. In modes 0, 2 and 3
+// only leaves, '#', '~' and stars over such bodies carry 1.
 //
 // What they decide exactly, and what not:
 //   - '?', '!' and counters are tested below (their operands' walks must pass) but keep the sets
 //     the parse gave them ('!' as the counter [1,], an unbounded counter wrapping its FollowLast
 //     around like a star, a counter with upper bound 0 with no positions and no test of its
-//     body, as in the live tests), and they are never iteration-safe: a star over them fails in
-//     CheckDetermNoCounting and mode 1 as soon as their FollowLast set is not empty
-//     ((b(a+c)?)* fails, though deterministic). Nothing else is compared at them, so a clash
+//     body, as in the live tests), and they are never iteration-safe: a star directly over one
+//     fails in mode 1 ((a?)*b), and in CheckDetermNoCounting once its FollowLast set is not
+//     empty ((a!)*), though both are deterministic. Nothing else is compared at them, so a clash
 //     that only their repetition brings goes unseen: (aa?)[2,3] and (aa?)! pass.
-//   - CheckDetermNoCounting: the flag of a concatenation needs both operands' flags whatever their
-//     nullability, so (ba?)* and (c(a+b(ab)*))* fail though deterministic. For expressions of
-//     symbols, '#', '~', '+', concatenation and '*' it never judges a non-deterministic
-//     expression deterministic.
+//   - CheckDetermNoCounting: the flag of a concatenation needs both operands' flags whatever
+//     their nullability, so (ba?)*, (b(a+c)?)* and (c(a+b(ab)*))* fail though deterministic.
+//     On expressions of symbols, '~', '+', concatenation and '*' it, like mode 1, never judges a
+//     non-deterministic expression deterministic.
 //   - Mode 0 refuses every star over a body whose end may be followed by its own start, like
 //     CheckDetermSimple: (a*)* fails. Mode 2 is Brüggemann-Klein and Wood's condition on the
-//     body's sets and decides expressions of symbols, '#', '~', '+', concatenation and '*'.
-//   - Mode 3 is as exact as the transition-table test on the star's text; a text that test
-//     refuses (one that does not parse again, or is too long) counts as a conflict.
+//     body's sets and decides expressions of symbols, '~', '+', concatenation and '*' exactly.
+//   - Mode 3 is as exact as the transition-table test on the star's text, exact on the same
+//     expressions; a text that test refuses (one that is too long to parse again once printed,
+//     like a symbol under 50000 stars, whose printed form grows by three characters a star)
+//     counts as a conflict.
+//   - A part that no word passes through ('#') still clashes in every mode.
 //
 // Sets. A node's sets replace the ones the parse left in its slots (those go back to the pool).
 // The FollowLast set of a star is its body's, moved up, followed by copies of the body's first
@@ -264,8 +268,7 @@ bool NoCountingWalk::Test(Tree_Node* node) {
 }
 
 bool NoCountingWalk::Union(Tree_Node* node, Tree_Node* L, Tree_Node* R) {
-  if (ComputesFlags() && Flag(L) && Flag(R) &&
-      !m_ck.HasCommonLetter(FollowLast(R), First(L)) &&
+  if (ComputesFlags() && Flag(L) && Flag(R) && !m_ck.HasCommonLetter(FollowLast(R), First(L)) &&
       !m_ck.HasCommonLetter(FollowLast(L), First(R)))
     SetFlag(node, 1);
 

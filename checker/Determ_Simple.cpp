@@ -10,8 +10,8 @@
 //   - star e*: FollowLast(e) against First(e), kinds (2,0) with no right operand: (aa*)* fails.
 //
 // What it decides exactly, and what not:
-//   - Expressions of symbols, '#', '~', '+', concatenation and '*' are never judged
-//     deterministic wrongly. Those in star normal form (no starred part whose end may be
+//   - Expressions of symbols, '~', '+', concatenation and '*' are never judged deterministic
+//     wrongly. Those in star normal form (no starred part whose end may be
 //     followed, inside the part, by one of its own first positions) are decided exactly. The
 //     star rule is coarser than Brüggemann-Klein and Wood's: a body whose end may be followed by
 //     its own start is refused even when the shared letter stands at one and the same position,
@@ -21,6 +21,7 @@
 //     counter [1,], an unbounded counter wrapping around like a star, a counter with upper bound
 //     0 with no positions).
 //   - At a concatenation with a nullable left part the clash is reported as (0,0), not (2,2).
+//   - A part that no word passes through ('#') still clashes: #(a+a) fails.
 //
 // The Diag_Record is written at every conflict whatever m_bExplain says; BuildReason (without
 // element lists) explains it only while m_bExplain is 1. m_pConflictNode is not touched. The

@@ -31,9 +31,9 @@ bool HasAny(const std::string& expr, const char* chars) {
 // counters too. Small alphabets make clashes frequent.
 const char* const kStarOnly[] = {"*"};
 const char* const kNoCounters[] = {"*", "?", "!"};
-const char* const kCounters[] = {"*",     "?",     "!",     "[0,]",  "[1,]", "[2,]",
-                                 "[1,1]", "[2,2]", "[1,3]", "[0,1]", "[2,3]", "[0,2]",
-                                 "[2,0]", "[0,0]", "[3,2]"};
+const char* const kCounters[] = {"*",     "?",     "!",     "[0,]",  "[1,]",
+                                 "[2,]",  "[1,1]", "[2,2]", "[1,3]", "[0,1]",
+                                 "[2,3]", "[0,2]", "[2,0]", "[0,0]", "[3,2]"};
 const Random_Shape kShapes[] = {
     {"abcab~", 6, 3, 5, kStarOnly, 1},
     {"abcab~#", 7, 3, 5, kNoCounters, 3},
@@ -42,8 +42,8 @@ const Random_Shape kShapes[] = {
 
 // The tests compared, in order.
 enum { kSimple, kNoCounting, kMode0, kMode1, kMode2, kMode3, kLetterMatrix, kTests };
-const char* const kTestNames[kTests] = {"Simple",      "NoCounting",  "StarMode 0",  "StarMode 1",
-                                        "StarMode 2",  "StarMode 3",  "LetterMatrix"};
+const char* const kTestNames[kTests] = {"Simple",     "NoCounting", "StarMode 0",  "StarMode 1",
+                                        "StarMode 2", "StarMode 3", "LetterMatrix"};
 
 struct Verdicts {
   bool bTest[kTests];
@@ -68,8 +68,10 @@ struct Comparison {
 
   Verdicts Run(const std::string& expr) {
     Verdicts v{};
-    v.bFollowLast = OnFirstFollowLast(expr, [&](Tree_Node* r) { return ck.CheckDetermFollowLast(r, 0); });
-    v.bTest[kSimple] = OnFirstFollowLast(expr, [&](Tree_Node* r) { return ck.CheckDetermSimple(r); });
+    v.bFollowLast =
+        OnFirstFollowLast(expr, [&](Tree_Node* r) { return ck.CheckDetermFollowLast(r, 0); });
+    v.bTest[kSimple] =
+        OnFirstFollowLast(expr, [&](Tree_Node* r) { return ck.CheckDetermSimple(r); });
     v.bTest[kNoCounting] =
         OnFirstFollowLast(expr, [&](Tree_Node* r) { return ck.CheckDetermNoCounting(r); });
     for (int mode = 0; mode < 4; ++mode)
@@ -113,7 +115,8 @@ std::string Cause(int nTest, bool bTest, const std::string& expr) {
       if (!bTest && bStar && bUnseen) return "a star over the parse's sets of '?', '!', a counter";
       break;
     case kMode3:
-      if (!bTest && bStar && HasAny(expr, "[!")) return "the table test: a counter or '!' wraps again";
+      if (!bTest && bStar && HasAny(expr, "[!"))
+        return "the table test: a counter or '!' wraps again";
       if (bTest && bUnseen) return "nothing below '?', '!' or a counter; '?' without positions";
       break;
     case kLetterMatrix:
@@ -172,9 +175,8 @@ TEST(DetermNoCountingCompare, DISABLED_ReportOnManyRandomExpressions) {
         nAgreeCounting[t] += bTest == v.bCounting;
         if (v.nTruth >= 0) nRight[t] += bTest == (v.nTruth == 1);
         if (bTest == v.bFollowLast && bTest == v.bCounting) continue;
-        std::string cause = v.nTruth >= 0 && bTest == (v.nTruth == 1)
-                                ? "the test is right"
-                                : Cause(t, bTest, expr);
+        std::string cause =
+            v.nTruth >= 0 && bTest == (v.nTruth == 1) ? "the test is right" : Cause(t, bTest, expr);
         if (cause.empty()) cause = "UNEXPLAINED";
         char key[320];
         std::snprintf(key, sizeof key, "%-12s %c  FollowLast %c  counting %c  truth %s: %s",
@@ -183,7 +185,8 @@ TEST(DetermNoCountingCompare, DISABLED_ReportOnManyRandomExpressions) {
                       cause.c_str());
         auto& entry = classes[key];
         ++entry.first;
-        if (entry.second.empty() || v.printed.size() < entry.second.size()) entry.second = v.printed;
+        if (entry.second.empty() || v.printed.size() < entry.second.size())
+          entry.second = v.printed;
       }
     }
   }

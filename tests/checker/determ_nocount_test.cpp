@@ -91,10 +91,10 @@ TEST_P(SimpleVerdicts, VerdictKindsPositionAndRecord) {
       ASSERT_NE(ck.m_pszReason, nullptr);
       // The star's rule, without element lists: the operand texts are repeated.
       if (c.bStar)
-        EXPECT_EQ(std::string(ck.m_pszReason).rfind(
-                      " The FollowLast Set and the First of { " + Print(ck, root) +
-                          " } have common Elem!!\r\n",
-                      0),
+        EXPECT_EQ(std::string(ck.m_pszReason)
+                      .rfind(" The FollowLast Set and the First of { " + Print(ck, root) +
+                                 " } have common Elem!!\r\n",
+                             0),
                   0u);
       EXPECT_EQ(std::string(ck.m_pszReason).find("Set Elem : "), std::string::npos);
     } else {
@@ -223,7 +223,8 @@ TEST(DetermNoCounting, SetsAndFlagsAfterTrue) {
     RegExp_Checker ck;
     Tree_Node* root = ck.ParseWithFirstFollowLast(c.expr);
     ASSERT_NE(root, nullptr);
-    bool bDeterm = c.nMode < 0 ? ck.CheckDetermNoCounting(root) : ck.CheckDetermStarMode(root, c.nMode);
+    bool bDeterm =
+        c.nMode < 0 ? ck.CheckDetermNoCounting(root) : ck.CheckDetermStarMode(root, c.nMode);
     EXPECT_TRUE(bDeterm) << c.expr << " " << c.nMode;
     int r = root->pInfo->nNodeNum;
     EXPECT_EQ(SetText(ck.m_pFirst[r]), c.first) << c.expr << " " << c.nMode;
@@ -302,7 +303,8 @@ TEST(DetermStarMode, StarTextOnTheSecondChecker) {
     bool bDeterm = true;
     std::string out = CapturedStdout([&] { bDeterm = big.CheckDetermStarMode(root, mode); });
     EXPECT_EQ(bDeterm, mode == 2);
-    EXPECT_EQ(out.rfind("warning:the max len of the expressions is 300000(", 0), mode == 2 ? std::string::npos : 0u);
+    EXPECT_EQ(out.rfind("warning:the max len of the expressions is 300000(", 0),
+              mode == 2 ? std::string::npos : 0u);
     if (!bDeterm) EXPECT_EQ(big.m_pConflictNode, root);
   }
 }
@@ -311,7 +313,8 @@ TEST(DetermStarMode, StarTextOnTheSecondChecker) {
 // CheckDetermLetterMatrix and HasSameLetterDiffPos
 
 // Parses with ParseWithFirstLast; null after a refusal.
-Tree_Node* ParseFirstLast(RegExp_Checker& ck, const std::string& expr, std::string* pOut = nullptr) {
+Tree_Node* ParseFirstLast(RegExp_Checker& ck, const std::string& expr,
+                          std::string* pOut = nullptr) {
   std::string out = CapturedStdout([&] { ck.ParseWithFirstLast(expr.c_str()); });
   if (pOut != nullptr) *pOut = out;
   return ck.m_pRoot;
@@ -380,8 +383,10 @@ TEST(DetermLetterMatrix, SameLetterAtDifferentPositions) {
   } cases[] = {
       {"a1 b2", "b2 a3", true, 1},
       {"a1", "a1", false, 0},
-      {"a4 b2", "b2 a4 a1", true, 1},  // a4 pairs with a1, the first a at another position
-      {"b5 a4", "a4 b2", true, 2},     // b5 comes first in A
+      // a4 pairs with a1, the first a at another position.
+      {"a4 b2", "b2 a4 a1", true, 1},
+      // b5 comes first in A.
+      {"b5 a4", "a4 b2", true, 2},
       {"a1 b2", "c3", false, 0},
   };
   for (const auto& c : cases) {
@@ -408,7 +413,7 @@ TEST(DetermLetterMatrix, EntryRefusesSetsOverTheBudget) {
   EXPECT_EQ(out, "Error Expression!too large for its position sets\n");
   EXPECT_EQ(ck.m_pLetterPosMatrix, nullptr);
   EXPECT_TRUE(ck.CheckDetermLetterMatrix(ck.m_pRoot));  // no tree: nothing to refuse
-  EXPECT_NE(ParseFirstLast(ck, "ab"), nullptr);  // the checker stays usable
+  EXPECT_NE(ParseFirstLast(ck, "ab"), nullptr);         // the checker stays usable
 
   EXPECT_TRUE(RegExp_Checker::LetterPosMatrixFits(300000 + 2, 64 + 1));
   EXPECT_FALSE(RegExp_Checker::LetterPosMatrixFits(8e6, 65));
