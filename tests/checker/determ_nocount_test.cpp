@@ -419,6 +419,29 @@ TEST(DetermLetterMatrix, EntryRefusesSetsOverTheBudget) {
   EXPECT_FALSE(RegExp_Checker::LetterPosMatrixFits(8e6, 65));
 }
 
+// A tree from another entry, parsed after a smaller expression on the same checker: the flag
+// bytes and the matrix left by the earlier parse are too small for it and are not written past
+// (the sanitizer run watches).
+TEST(DetermNoCountingTests, TreeOfAnotherEntryAfterASmallerParse) {
+  const std::string big = "(" + std::string(500, 'a') + "b?)*(aa*)*";
+  RegExp_Checker ck;
+  ASSERT_NE(ck.ParseWithFirstFollowLast("a"), nullptr);
+  ReleaseParse(ck);
+  Tree_Node* root = ck.ParseAndComputeSets(big.c_str());
+  ASSERT_NE(root, nullptr);
+  EXPECT_FALSE(ck.CheckDetermFollowLast(root, 0));
+  ReleaseParse(ck);
+  root = ck.ParseAndComputeSets(big.c_str());
+  EXPECT_FALSE(ck.CheckDetermNoCounting(root));
+  ReleaseParse(ck);
+
+  ASSERT_NE(ParseFirstLast(ck, "ab"), nullptr);
+  ReleaseParse(ck);
+  root = ck.ParseAndComputeSets(("c" + big).c_str());
+  ASSERT_NE(root, nullptr);
+  EXPECT_FALSE(ck.CheckDetermLetterMatrix(root));  // both stars may start with a
+}
+
 // ---------------------------------------------------------------------------------------------
 // The deepest trees
 
