@@ -1,8 +1,9 @@
 // checker_determinism.cpp: time of parse + determinism test on families of expressions that grow
 // up to the parser's limit of 149999 characters, for each test: the test with counters
-// (explanations on, as "Check Determinism" runs it) and the transition-table test
-// (ParseAndCheckGlushkov, star normal form included). For each family it prints the time at each
-// size and the ratio to the size before; a linear walk shows ratios near 2 when the size doubles.
+// (explanations on, as "Check Determinism" runs it), the transition-table test
+// (ParseAndCheckGlushkov, star normal form included) and the tests without counting. For each
+// family it prints the time at each size and the ratio to the size before; a linear walk shows
+// ratios near 2 when the size doubles.
 //
 // Families (deterministic and not, the conflict found at the top after the whole walk where the
 // shape allows it):
@@ -17,7 +18,17 @@
 //   blocks      (a?b?)[2,3]c(a?b?)[2,3]c...ab         counters over nullable bodies side by side
 //   blocks-x    (a?b?)[2,3]c...(a?b?)[2,3]a           the same, conflict (1,0) at the root
 //   alphabet    0..9a..zA..Z0..9...                   64 letters with '~' and '#': the widest
-//                                                     transition table, positions x 64 cells
+//                                                     transition table, positions x 64 cells,
+//                                                     and the widest letter/position matrix
+//
+// The tests without counting run on the same families (CheckDetermSimple, CheckDetermNoCounting,
+// the four modes of CheckDetermStarMode, CheckDetermLetterMatrix). On a***... every star meets
+// mode 3's rule; only the first sends its text to the table test, the stars above it share its
+// verdict until their printed text, three characters longer per star, is too long to parse again
+// (from 50000 stars on): the test then answers false.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -96,6 +107,44 @@ bool Counting(RegExp_Checker& ck, const std::string& expr) {
 
 bool Table(RegExp_Checker& ck, const std::string& expr) {
   return ck.ParseAndCheckGlushkov(expr.c_str());
+}
+
+// The tests without counting, each on the tree of its parse entry.
+bool Simple(RegExp_Checker& ck, const std::string& expr) {
+  ck.m_bExplain = 1;
+  Tree_Node* root = ck.ParseWithFirstFollowLast(expr.c_str());
+  return root != nullptr && ck.CheckDetermSimple(root);
+}
+
+bool NoCounting(RegExp_Checker& ck, const std::string& expr) {
+  Tree_Node* root = ck.ParseWithFirstFollowLast(expr.c_str());
+  return root != nullptr && ck.CheckDetermNoCounting(root);
+}
+
+template <int nMode>
+bool StarMode(RegExp_Checker& ck, const std::string& expr) {
+  Tree_Node* root = ck.ParseWithFirstFollowLast(expr.c_str());
+  return root != nullptr && ck.CheckDetermStarMode(root, nMode);
+}
+
+// Mode 3 with its standard output (the second checker's refusal of a star text printed longer
+// than the parser accepts, ~150000 characters on a***...) sent nowhere.
+bool StarModeQuiet(RegExp_Checker& ck, const std::string& expr) {
+  std::fflush(stdout);
+  int saved = dup(STDOUT_FILENO);
+  int null = open("/dev/null", O_WRONLY);
+  dup2(null, STDOUT_FILENO);
+  close(null);
+  bool bDeterm = StarMode<3>(ck, expr);
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  return bDeterm;
+}
+
+bool LetterMatrix(RegExp_Checker& ck, const std::string& expr) {
+  ck.ParseWithFirstLast(expr.c_str());
+  return ck.m_pRoot != nullptr && ck.CheckDetermLetterMatrix(ck.m_pRoot);
 }
 
 double MillisecondsOnce(const Test& test, const std::string& expr, bool* pDeterm) {
@@ -203,6 +252,13 @@ int main(int argc, char** argv) {
   const std::vector<Test> tests = {
       {"parse + CheckDetermCounting, explanations on", Counting},
       {"ParseAndCheckGlushkov (star normal form and transition table)", Table},
+      {"parse + CheckDetermSimple, explanations on", Simple},
+      {"parse + CheckDetermNoCounting", NoCounting},
+      {"parse + CheckDetermStarMode 0", StarMode<0>},
+      {"parse + CheckDetermStarMode 1", StarMode<1>},
+      {"parse + CheckDetermStarMode 2", StarMode<2>},
+      {"parse + CheckDetermStarMode 3", StarModeQuiet},
+      {"ParseWithFirstLast + CheckDetermLetterMatrix", LetterMatrix},
   };
   for (const Test& test : tests) {
     std::printf("%s, best of 3 runs\n", test.name);

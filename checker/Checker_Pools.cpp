@@ -92,6 +92,9 @@ RegExp_Checker::RegExp_Checker() {
   m_pCommonStamp = nullptr;
   m_nCommonStamp = 0;
   m_pVerified = nullptr;
+  m_nVerifiedSize = 0;
+  m_nMatrixRows = 0;
+  m_nMatrixCols = 0;
   m_pLetterChars = nullptr;
   for (int i = 0; i < 128; ++i) m_nLetterOf[i] = -1;
   m_pszReason = nullptr;
@@ -293,6 +296,7 @@ void RegExp_Checker::FreeLetterArrays() {
   m_nUnionStamp = 0;
   FreeAndClear(m_pLetterCount);
   FreeAndClear(m_pLetterPosMatrix);
+  m_nMatrixRows = m_nMatrixCols = 0;
 }
 
 // The slots walked are those of the current tree, never more than the arrays were allocated with.
@@ -315,6 +319,14 @@ void RegExp_Checker::EnsureSubChecker() {
     std::fprintf(stderr, "Zelkora: out of memory (a second checker)\n");
     std::abort();
   }
+}
+
+void RegExp_Checker::EnsureVerified(int nBytes) {
+  if (m_pVerified != nullptr && m_nVerifiedSize >= nBytes) return;
+  std::free(m_pVerified);
+  if (nBytes < 1) nBytes = 1;
+  m_pVerified = static_cast<unsigned char*>(CheckedCalloc(nBytes, 1));
+  m_nVerifiedSize = nBytes;
 }
 
 void RegExp_Checker::DeleteSubChecker() {

@@ -46,8 +46,6 @@
 
 namespace {
 
-bool InTable(int nLetter) { return nLetter >= 0 && nLetter < 128; }
-
 // Set moves and clash tests on the checker's slots.
 struct FlexSets {
   RegExp_Checker& ck;
@@ -56,7 +54,7 @@ struct FlexSets {
   bool LetterRepeats(Pos_Set set) {
     for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = 0;
     for (Node_Info* e = ChainOf(set); e != nullptr; e = e->pNext) {
-      if (!InTable(e->nLetter)) continue;
+      if (!InLetterTable(e->nLetter)) continue;
       if (ck.m_nLetterMark[e->nLetter] != 0) return true;
       ck.m_nLetterMark[e->nLetter] = 1;
     }
@@ -67,9 +65,9 @@ struct FlexSets {
   bool LettersClash(Pos_Set marked, Pos_Set scanned) {
     for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = 0;
     for (Node_Info* e = ChainOf(marked); e != nullptr; e = e->pNext)
-      if (InTable(e->nLetter)) ck.m_nLetterMark[e->nLetter] = 1;
+      if (InLetterTable(e->nLetter)) ck.m_nLetterMark[e->nLetter] = 1;
     for (Node_Info* e = ChainOf(scanned); e != nullptr; e = e->pNext)
-      if (InTable(e->nLetter) && ck.m_nLetterMark[e->nLetter] != 0) return true;
+      if (InLetterTable(e->nLetter) && ck.m_nLetterMark[e->nLetter] != 0) return true;
     return false;
   }
 
@@ -78,9 +76,9 @@ struct FlexSets {
   bool PositionsClash(Pos_Set first, Pos_Set followLast) {
     for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = -1;
     for (Node_Info* e = ChainOf(first); e != nullptr; e = e->pNext)
-      if (InTable(e->nLetter)) ck.m_nLetterMark[e->nLetter] = e->nPos;
+      if (InLetterTable(e->nLetter)) ck.m_nLetterMark[e->nLetter] = e->nPos;
     for (Node_Info* e = ChainOf(followLast); e != nullptr; e = e->pNext) {
-      if (!InTable(e->nLetter)) continue;
+      if (!InLetterTable(e->nLetter)) continue;
       int nMarked = ck.m_nLetterMark[e->nLetter];
       if (nMarked != -1 && nMarked != e->nPos) return true;
     }

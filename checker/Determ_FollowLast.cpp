@@ -36,11 +36,10 @@ class FollowLastWalk {
  public:
   FollowLastWalk(RegExp_Checker& ck, unsigned char bListElements)
       : m_ck(ck), m_bList(bListElements) {
-    // A tree from another entry still gets a verdict: without the memo every node is unverified.
-    if (m_ck.m_pVerified == nullptr) {
-      int nSlots = (m_ck.m_nNextNodeNum > m_ck.m_nNodes ? m_ck.m_nNextNodeNum : m_ck.m_nNodes) + 2;
-      m_ck.m_pVerified = static_cast<unsigned char*>(CheckedCalloc(nSlots, 1));
-    }
+    // A tree from another entry still gets a verdict: without the memo (or with the smaller one
+    // of an earlier parse) every node is unverified.
+    int nSlots = (m_ck.m_nNextNodeNum > m_ck.m_nNodes ? m_ck.m_nNextNodeNum : m_ck.m_nNodes) + 2;
+    m_ck.EnsureVerified(nSlots);
   }
 
   bool Test(Tree_Node* node);

@@ -18,6 +18,9 @@ inline bool IsSymbolChar(char c) {
 // The same rule for a wide character of the front end's texts.
 inline bool IsSymbolChar(wchar_t c) { return c >= 0 && c < 128 && IsSymbolChar(char(c)); }
 
+// An alphabet index that the 128-entry letter tables of the walks can hold.
+inline bool InLetterTable(int nLetter) { return nLetter >= 0 && nLetter < 128; }
+
 // A counter "[m,]" or "[m,-1]": no upper bound.
 inline bool IsUnboundedCounter(const Node_Info* info) {
   return info->cSymbol == '[' && info->dMax < 0.0;

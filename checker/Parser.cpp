@@ -114,6 +114,7 @@ Tree_Node* RegExp_Checker::ParseWithFirstFollowLast(const char* text) {
 
   std::free(m_pVerified);
   m_pVerified = static_cast<unsigned char*>(CheckedCalloc(nLen, 1));
+  m_nVerifiedSize = nLen;
   m_pFirst = NewSetArray(m_pFirst);
   // No Last or Follow sets on this path; arrays left by an earlier parse are released.
   FreeAndClear(m_pLast);
@@ -130,19 +131,38 @@ Tree_Node* RegExp_Checker::ParseWithFirstFollowLast(const char* text) {
 
 void RegExp_Checker::ParseWithFirstLast(const char* text) {
   m_nNodes = 0;
+  // A matrix of an earlier parse would not fit this tree.
+  FreeAndClear(m_pLetterPosMatrix);
+  m_nMatrixRows = m_nMatrixCols = 0;
   if (!BeginParse(text)) return;
-  if (!BuildAndCheckTree(text ? text : "")) return;
+  if (!BuildAndCheckTree(text ? text : "") || !SetsFitBudget()) return;
+  if (!LetterPosMatrixFits(m_nNodes + 2.0, m_nLetters + 1.0)) {
+    PrintLine("Error Expression!too large for its letter-position matrix\n");
+    FreeTree(m_pRoot);
+    m_pRoot = nullptr;
+    FreeParseBuffers();
+    return;
+  }
 
   ZeroNullableCounterMin(m_pRoot);
   m_pFirst = NewSetArray(m_pFirst);
   m_pLast = NewSetArray(m_pLast);
   ComputeFirstLast(m_pRoot);
-  std::free(m_pLetterPosMatrix);
+  m_nMatrixRows = m_nNodes + 2;
+  m_nMatrixCols = m_nLetters + 1;
   m_pLetterPosMatrix = static_cast<unsigned char*>(
-      CheckedCalloc(static_cast<std::size_t>(m_nLetters + 1) * (m_nNodes + 2), 1));
+      CheckedCalloc(static_cast<std::size_t>(m_nMatrixCols) * m_nMatrixRows, 1));
   FreeAndClear(m_pTransTable);
 
   FreeParseBuffers();
+}
+
+// A budget far above what the parser's length limit allows (about 300000 nodes x 65 letters,
+// under 20 MB): it keeps the matrix bounded should that limit ever grow.
+const double RegExp_Checker::kMaxLetterPosMatrixBytes = 256.0 * 1024 * 1024;
+
+bool RegExp_Checker::LetterPosMatrixFits(double dRows, double dCols) {
+  return dRows * dCols <= kMaxLetterPosMatrixBytes;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -280,8 +280,8 @@ void RegExp_Checker::AppendToFollow(int nNodeNum, Node_Info* chain) {
 
 // First and Last of one node from its operands' sets: '+' unites both, '@' takes the right
 // operand's First (Last) too only when the left (right) one is nullable, '*' copies its operand's
-// sets. A counter copies them only with bCounters and an upper bound of at least 1. A symbol leaf
-// gets its own position; other nodes keep their slots.
+// sets. With bCounters '!' and every counter but one with upper bound 0 copy them too. A symbol
+// leaf gets its own position; other nodes keep their slots.
 void RegExp_Checker::ComputeNodeFirstLast(Tree_Node* node, bool bCounters) {
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
@@ -310,8 +310,10 @@ void RegExp_Checker::ComputeNodeFirstLast(Tree_Node* node, bool bCounters) {
                           ? UnionSets(Elements(GetSlot(m_pLast, L)), Elements(GetSlot(m_pLast, R)), 0)
                           : CopyChain(GetSlot(m_pLast, R))));
       break;
+    case '!':  // one or more: the counter [1,]
     case '[':
-      if (!bCounters || info->dMax - 0.0 < 0.01) break;
+      // An unbounded counter iterates like a star; upper bound 0 allows no position.
+      if (!bCounters || IsZeroCounter(info)) break;
       [[fallthrough]];
     case '*':
       SetSlot(m_pFirst, node, MakeSet(CopyChain(GetSlot(m_pFirst, L))));

@@ -164,6 +164,9 @@ class RegExp_Checker {
   int* m_pPosStamp;            // generation stamps by position number (m_nPosStampSize entries)
   int m_nPosStampSize;
   int m_nPosStamp;             // current stamp of m_pPosStamp
+  int m_nVerifiedSize;         // bytes of m_pVerified (0 while it is null)
+  int m_nMatrixRows;           // rows and columns of m_pLetterPosMatrix (0 while it is null)
+  int m_nMatrixCols;
 
   // ---- Construction, pools and handing back (Checker_Pools.cpp) ----
 
@@ -242,7 +245,9 @@ class RegExp_Checker {
   Tree_Node* ParseWithFirstFollowLast(const char* text);
   // Parses (m_nNodes restarts at 0), lowers the lower bound of counters over nullable operands to
   // 0, computes First and Last sets and allocates a cleared letter/position matrix. Its "where"
-  // line names the text: "Error Expression!where(%s)\n".
+  // line names the text: "Error Expression!where(%s)\n". Guarded like the entries below by the
+  // set budget, and by the size of the matrix (kMaxLetterPosMatrixBytes); m_pRoot is null after
+  // any failure.
   void ParseWithFirstLast(const char* text);
   // Parses (failure lines as ParseExpression), brings the tree into star normal form
   // (StarNormalForm), then computes First, Last and Follow sets (ComputeFirstLastFollowAlt) and
@@ -360,6 +365,8 @@ class RegExp_Checker {
   void DedupSetByLetter(Pos_Set set);
 
   // Set computations without caller in the program.
+  // First and Last sets of the subtree for ParseWithFirstLast: '*', '!' (as [1,]) and counters
+  // copy their operand's sets, except a counter with upper bound 0, which has none; '?' has none.
   void ComputeFirstLast(Tree_Node* node);
   // The First and Last rules of one node, shared by ComputeFirstLastFollow and ComputeFirstLast:
   // the node's sets from its operands' (counters only with bCounters).
@@ -517,6 +524,59 @@ class RegExp_Checker {
   // Copies bIsOp, pNext, nNodeNum, nPos, cSymbol, nLetter and the counter bounds of src's record
   // and src's two operands into dst; nothing else (no flags, flex or mark).
   void ReplaceByChild(Tree_Node* dst, Tree_Node* src);
+
+  // ---- Further determinism tests without counting ----
+  // (Determ_Simple.cpp, Determ_NoCounting.cpp, Determ_LetterMatrix.cpp, Determ_StarText.cpp)
+  // Alternative algorithms that no window calls, there for programs that compare algorithms.
+  // Each returns true when it finds no conflict (a null node gives true) and false at the first
+  // one; the header comment of each file says which expressions it decides exactly.
+
+  // Compares the First and FollowLast sets that ParseWithFirstFollowLast left at every node
+  // (read, never rebuilt): First/First at a union, FollowLast/First and, for a nullable left
+  // part, First/First at a concatenation, the body's FollowLast/First at a star. Nothing below
+  // '?', '!' or a counter is tested. A conflict writes the Diag_Record (SetDiagRecord, whatever
+  // m_bExplain says), m_nConflictPos1 and, while m_bExplain is 1, the explanation of BuildReason
+  // without element lists; m_pConflictNode is not touched.
+  bool CheckDetermSimple(Tree_Node* pNode);
+  // Sets all four fields of the Diag_Record to -1, then to the four values; nothing without one.
+  void SetDiagRecord(int nLeftNode, int nRightNode, int nKind1, int nKind2);
+  // Builds First and FollowLast bottom-up into the node slots (replacing the parse's sets) with
+  // an iteration-safe flag per node in m_pVerified, and refuses a star whose body has a
+  // FollowLast set and is not iteration-safe. '?', '!' and counters keep the parse's sets and
+  // are never iteration-safe; their operands are tested. Records only the verdict. Needs the
+  // tree of ParseWithFirstFollowLast.
+  bool CheckDetermNoCounting(Tree_Node* pNode);
+  // CheckDetermNoCounting with one of four rules at a star: 0 any letter shared by the body's
+  // FollowLast and First sets; 1 the iteration-safe flag; 2 a letter shared at two different
+  // positions; 3 the Glushkov transition-table test on the star's printed text (on
+  // m_pSubChecker). Another value applies no star rule. At a conflict m_pConflictNode is the
+  // node where it was found.
+  bool CheckDetermStarMode(Tree_Node* pNode, int nStarMode);
+  // Mode 3's rule at a star whose body's FollowLast and First sets share a letter: prints the
+  // star, decides the text with the transition-table test on the second checker (created on
+  // demand) and hands the second checker's tree and sets back. False when the text is refused.
+  // *pTextLength (when given) receives the length of the printed text (0 when there is none).
+  bool StarTextPassesTableTest(Tree_Node* pStar, std::size_t* pTextLength = nullptr);
+  // Needs the tree of ParseWithFirstLast: the First and Last sets of every node and the cleared
+  // letter/position matrix. Refuses a First set that holds one symbol at two positions, and a
+  // Follow pair (a last position of a left part, the letter of a first position of what follows
+  // it) met twice in the walk; a counter with upper bound at least 2 above its lower bound enters
+  // its wrap-around pairs. Nothing below '*', '?', '!' or an unbounded counter is examined. The
+  // matrix keeps its pairs: a second run on one tree fails at the first pair it meets again.
+  bool CheckDetermLetterMatrix(Tree_Node* pNode);
+  // True when an element of pSetA and an element of pSetB have the same symbol at different
+  // positions; the first such pair (pSetA in order, then pSetB in order) leaves the smaller of
+  // its positions in m_nConflictPos1. A missing set gives false.
+  bool HasSameLetterDiffPos(Pos_Set pSetA, Pos_Set pSetB);
+
+  // The letter/position matrix of ParseWithFirstLast is (nodes + 2) x (letters + 1) bytes; above
+  // kMaxLetterPosMatrixBytes the entry refuses the parse with the line
+  // "Error Expression!too large for its letter-position matrix\n". The parser's length limit
+  // keeps every accepted text below it (at most about 300000 nodes x 65 letters).
+  static const double kMaxLetterPosMatrixBytes;
+  static bool LetterPosMatrixFits(double dNodes, double dLetters);
+  // m_pVerified with at least nBytes bytes: kept when large enough, else a cleared one.
+  void EnsureVerified(int nBytes);
 
   // ---- Conflict explanation, display marks and printing ----
   // (Print_Expr.cpp, Conflict_Explain.cpp, Conflict_Parts.cpp)
