@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "automata/Determ_Language.h"
 #include "automata/Glushkov_Automaton.h"
@@ -20,15 +21,28 @@ void DropTree(RegExp_Checker* pChecker) {
   pChecker->m_pRoot = nullptr;
 }
 
+// Why the checker's last parse gave no tree: its set budget or the text itself.
+Tester_Failure ParseFailure(const RegExp_Checker* pChecker) {
+  return pChecker->m_bSetsRefused ? kTesterSetBudget : kTesterNotParsed;
+}
+
 // Parses the text, prints it without counters, and parses that text with its position sets.
 // Returns the counter-free text (the caller frees it) with the second tree in the checker, or
-// null when a parse fails or the counter-free text cannot be printed.
-char* PrepareCounterFree(RegExp_Checker* pChecker, const char* pszText) {
-  if (!pChecker->ParseAndComputeSets(pszText)) return nullptr;
+// null when a parse fails or the counter-free text cannot be printed; *pFailure then says why.
+char* PrepareCounterFree(RegExp_Checker* pChecker, const char* pszText, Tester_Failure* pFailure) {
+  if (!pChecker->ParseAndComputeSets(pszText)) {
+    *pFailure = ParseFailure(pChecker);
+    return nullptr;
+  }
   char* pszPlain = pChecker->ExpandToPlainText(pChecker->m_pRoot);
   DropTree(pChecker);
-  if (!pszPlain) return nullptr;
+  if (!pszPlain) {
+    // Every parsed tree has a printed form; only its length can refuse it.
+    *pFailure = kTesterPlainTooLong;
+    return nullptr;
+  }
   if (!pChecker->ParseAndComputeSets(pszPlain)) {
+    *pFailure = ParseFailure(pChecker);
     free(pszPlain);
     return nullptr;
   }
@@ -39,11 +53,11 @@ char* PrepareCounterFree(RegExp_Checker* pChecker, const char* pszText) {
 // returns fallback when a parse fails or the counter-free text cannot be printed. Frees all it
 // made.
 template <typename R, typename F>
-R WithGlushkov(const char* pszText, R fallback, F use) {
+R WithGlushkov(const char* pszText, R fallback, Tester_Failure* pFailure, F use) {
   RegExp_Checker* pChecker = new RegExp_Checker();
   Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
   R result = fallback;
-  char* pszPlain = PrepareCounterFree(pChecker, pszText);
+  char* pszPlain = PrepareCounterFree(pChecker, pszText, pFailure);
   if (pszPlain) {
     pGlushkov->BuildGlushkov(pChecker);
     result = use(pGlushkov);
@@ -73,9 +87,46 @@ bool BuildMinimal(RegExp_Checker* pChecker, Glushkov_Automaton* pGlushkov, Subse
 
 }  // namespace
 
+bool Language_Tester::IsRefusal(Tester_Failure nFailure) {
+  return nFailure == kTesterSetBudget || nFailure == kTesterPlainTooLong ||
+         nFailure == kTesterAutomatonTooLarge;
+}
+
+const char* Language_Tester::RefusalText(Tester_Failure nFailure) {
+  static const std::string setBudget =
+      "its position sets would take more than " +
+      std::to_string(static_cast<long long>(RegExp_Checker::kMaxSetRecords)) + " records";
+  static const std::string plainTooLong =
+      "written without counters it would be longer than " +
+      std::to_string((kMaxExpressionBuffer - 2) / 2) + " characters";
+  switch (nFailure) {
+    case kTesterSetBudget:
+      return setBudget.c_str();
+    case kTesterPlainTooLong:
+      return plainTooLong.c_str();
+    case kTesterAutomatonTooLarge:
+      return "its automaton would be too large for the memory budget";
+    default:
+      return "";
+  }
+}
+
+bool Language_Tester::BeginOperation(const char* text) {
+  m_nFailure = text ? kTesterAnswered : kTesterNotParsed;
+  m_nFailedText = 0;
+  return text != nullptr;
+}
+
 unsigned char Language_Tester::IsLanguageEqual(const char* e1, const char* e2) {
-  if (!e1 && !e2) return 1;
-  if (!e1 || !e2) return 0;
+  if (!e1 && !e2) {  // two missing texts stand for the same language
+    m_nFailure = kTesterAnswered;
+    m_nFailedText = 0;
+    return 1;
+  }
+  if (!BeginOperation(e1) || !BeginOperation(e2)) {
+    m_nFailedText = e1 ? 2 : 1;
+    return 0;
+  }
   RegExp_Checker* pChecker = new RegExp_Checker();
   Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
   Subset_DFA* pDFA = new Subset_DFA();
@@ -85,18 +136,25 @@ unsigned char Language_Tester::IsLanguageEqual(const char* e1, const char* e2) {
   char* pszPlain2 = nullptr;
   unsigned char bEqual = 0;
 
-  pszPlain1 = PrepareCounterFree(pChecker, e1);
+  m_nFailedText = 1;
+  pszPlain1 = PrepareCounterFree(pChecker, e1, &m_nFailure);
   if (pszPlain1) {
     pMin1 = new Minimize_DFA();
-    if (BuildMinimal(pChecker, pGlushkov, pDFA, pMin1)) {
-      pszPlain2 = PrepareCounterFree(pChecker, e2);
+    if (!BuildMinimal(pChecker, pGlushkov, pDFA, pMin1)) {
+      m_nFailure = kTesterAutomatonTooLarge;
+    } else {
+      m_nFailedText = 2;
+      pszPlain2 = PrepareCounterFree(pChecker, e2, &m_nFailure);
       if (pszPlain2) {
         pMin2 = new Minimize_DFA();
         if (BuildMinimal(pChecker, pGlushkov, pDFA, pMin2))
           bEqual = pMin2->IsEquivalent(pMin1->m_pMFA) ? 1 : 0;
+        else
+          m_nFailure = kTesterAutomatonTooLarge;
       }
     }
   }
+  if (m_nFailure == kTesterAnswered) m_nFailedText = 0;
 
   DropTree(pChecker);
   pGlushkov->ClearGlushkov();
@@ -114,7 +172,7 @@ unsigned char Language_Tester::IsLanguageEqual(const char* e1, const char* e2) {
 }
 
 char* Language_Tester::GenerateDetermExpression(const char* text, unsigned char* pbDeterm) {
-  if (!text) return nullptr;
+  if (!BeginOperation(text)) return nullptr;
   RegExp_Checker* pChecker = new RegExp_Checker();
   Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
   Subset_DFA* pDFA = new Subset_DFA();
@@ -122,10 +180,11 @@ char* Language_Tester::GenerateDetermExpression(const char* text, unsigned char*
   Determ_Language* pDeterm = new Determ_Language();
   char* pszBuffer = nullptr;
 
-  char* pszPlain = PrepareCounterFree(pChecker, text);
+  char* pszPlain = PrepareCounterFree(pChecker, text, &m_nFailure);
   if (pszPlain) {
     pszBuffer = static_cast<char*>(CheckedCalloc(kGeneratedExpressionBuffer, 1));
     if (!BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize)) {
+      m_nFailure = kTesterAutomatonTooLarge;
       free(pszBuffer);
       pszBuffer = nullptr;
     } else {
@@ -196,27 +255,32 @@ char* Language_Tester::GenerateDetermExpression(const char* text, unsigned char*
 }
 
 int Language_Tester::CounterExampleSplit(const char* text, int a, int b) {
-  if (!text) return -1;
-  return WithGlushkov(text, 0, [&](Glushkov_Automaton* g) { return g->CommonPredecessor(a, b); });
+  if (!BeginOperation(text)) return -1;
+  return WithGlushkov(text, 0, &m_nFailure,
+                      [&](Glushkov_Automaton* g) { return g->CommonPredecessor(a, b); });
 }
 
 char* Language_Tester::CounterExampleWord(const char* text, int p, int q) {
-  if (!text) return nullptr;
-  return WithGlushkov(text, static_cast<char*>(nullptr),
+  if (!BeginOperation(text)) return nullptr;
+  return WithGlushkov(text, static_cast<char*>(nullptr), &m_nFailure,
                       [&](Glushkov_Automaton* g) { return g->WitnessWord(p, q, 0); });
 }
 
 unsigned char Language_Tester::IsLanguageDeterm(const char* text) {
-  if (!text) return 0;
+  if (!BeginOperation(text)) return 0;
   RegExp_Checker* pChecker = new RegExp_Checker();
   Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
   Subset_DFA* pDFA = new Subset_DFA();
   Minimize_DFA* pMinimize = new Minimize_DFA();
   Determ_Language* pDeterm = new Determ_Language();
   unsigned char bResult = 0;
-  char* pszPlain = PrepareCounterFree(pChecker, text);
-  if (pszPlain && BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize))
-    bResult = pDeterm->IsDeterministic(pMinimize->m_pMFA);
+  char* pszPlain = PrepareCounterFree(pChecker, text, &m_nFailure);
+  if (pszPlain) {
+    if (BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize))
+      bResult = pDeterm->IsDeterministic(pMinimize->m_pMFA);
+    else
+      m_nFailure = kTesterAutomatonTooLarge;
+  }
   free(pszPlain);
   pMinimize->ClearMFA();
   delete pDeterm;
@@ -228,8 +292,8 @@ unsigned char Language_Tester::IsLanguageDeterm(const char* text) {
 }
 
 char* Language_Tester::NondetWitnessWord(const char* text) {
-  if (!text) return nullptr;
-  return WithGlushkov(text, static_cast<char*>(nullptr), [](Glushkov_Automaton* g) {
+  if (!BeginOperation(text)) return nullptr;
+  return WithGlushkov(text, static_cast<char*>(nullptr), &m_nFailure, [](Glushkov_Automaton* g) {
     int nTarget = -1;
     int nState = g->FindNondetState(&nTarget);
     return g->WitnessWord(nState, nTarget, 1);
@@ -237,6 +301,7 @@ char* Language_Tester::NondetWitnessWord(const char* text) {
 }
 
 bool Language_Tester::ExpressionAcceptsWord(const char* text, const char* word) {
-  if (!text) return false;
-  return WithGlushkov(text, false, [&](Glushkov_Automaton* g) { return g->AcceptsWord(word); });
+  if (!BeginOperation(text)) return false;
+  return WithGlushkov(text, false, &m_nFailure,
+                      [&](Glushkov_Automaton* g) { return g->AcceptsWord(word); });
 }

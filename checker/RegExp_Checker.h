@@ -164,6 +164,8 @@ class RegExp_Checker {
   int* m_pPosStamp;            // generation stamps by position number (m_nPosStampSize entries)
   int m_nPosStampSize;
   int m_nPosStamp;             // current stamp of m_pPosStamp
+  unsigned char m_bSetsRefused;  // 1 when the last parse was refused by the set budget
+                                 // (SetsFitBudget), 0 after any other outcome
 
   // ---- Construction, pools and handing back (Checker_Pools.cpp) ----
 
@@ -253,7 +255,7 @@ class RegExp_Checker {
   // for the tree below root.
   static double CountSetRecords(const Tree_Node* root);
   // True when the current tree's sets fit the budget; otherwise prints the line, frees the tree
-  // and the parse buffers, sets m_pRoot to null and returns false.
+  // and the parse buffers, sets m_pRoot to null, sets m_bSetsRefused and returns false.
   bool SetsFitBudget();
 
   // Pipeline steps.

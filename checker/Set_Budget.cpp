@@ -89,6 +89,7 @@ double RegExp_Checker::CountSetRecords(const Tree_Node* root) {
 
 bool RegExp_Checker::SetsFitBudget() {
   if (CountSetRecords(m_pRoot) <= kMaxSetRecords) return true;
+  m_bSetsRefused = 1;
   std::printf("Error Expression!too large for its position sets\n");
   std::fflush(stdout);
   FreeTree(m_pRoot);

@@ -57,6 +57,7 @@ CMyZelkoraDlg::CMyZelkoraDlg(CWnd* pParent)
       m_nExamplePos2(0),
       m_nBranchPos(0),
       m_pszCounterExample(nullptr),
+      m_nExampleFailure(0),
       m_pOccNumbers(nullptr),
       m_nSubexprLangState(0),
       m_nReason(-1),

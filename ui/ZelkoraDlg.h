@@ -60,6 +60,7 @@ class CMyZelkoraDlg : public CDialog {
   int m_nExamplePos2;
   int m_nBranchPos;                // branch state of the counter example
   char* m_pszCounterExample;       // counter-example word with one '|'; null outside a click
+  int m_nExampleFailure;           // why the word is missing (a Tester_Failure); 0 outside a click
   int* m_pOccNumbers;              // occurrence number per position, while subscripts are written
   int m_nSubexprLangState;         // state of the unwired sub-expression experiment
   int m_nReason;                   // which text the "Why?" link shows; -1 none
@@ -195,7 +196,9 @@ class CMyZelkoraDlg : public CDialog {
   // test with counters, shows each line they disagree on in a message box, then the line count
   // (static 1038) and the parse failures and time of the counting pass (edit 1003).
   afx_msg void OnBnClickedTestBatch();
-  // "Test Language": "Equal\n" or "Not equal\n" for the two expressions of edits 1046 and 1047.
+  // "Test Language": "Equal\n" or "Not equal\n" for the two expressions of edits 1046 and 1047,
+  // or, when the language tester refuses one as too large, "The first (second) expression is too
+  // large to compare: <why>."
   afx_msg void OnBnClickedTestLanguage();
   // ---- end of the batch and equivalence pages ----
 

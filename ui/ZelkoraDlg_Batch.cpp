@@ -15,7 +15,8 @@
 // records of one line serve the next.
 //
 // The equivalence test asks the language tester whether the two expressions of the third page
-// denote the same language and answers "Equal\n" or "Not equal\n".
+// denote the same language and answers "Equal\n" or "Not equal\n"; when the tester refuses an
+// expression as too large, it says so instead.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -172,6 +173,15 @@ void CMyZelkoraDlg::OnBnClickedTestLanguage() {
   const unsigned char eq = pTester->IsLanguageEqual(first, second);
   std::free(first);
   std::free(second);
+  if (Language_Tester::IsRefusal(pTester->m_nFailure)) {
+    // The tester could not decide: the user is told which expression and why, not "Not equal".
+    CString refusal;
+    refusal.Format(L"The %s expression is too large to compare: %s.",
+                   pTester->m_nFailedText == 2 ? L"second" : L"first",
+                   CString(Language_Tester::RefusalText(pTester->m_nFailure)).GetString());
+    MessageBox(refusal);
+    return;
+  }
   pTester.reset();
   MessageBox(eq == 1 ? L"Equal\n" : L"Not equal\n");
 }

@@ -286,6 +286,41 @@ TEST_F(SyntaxTreeTest, FirstExpressionThatDoesNotParseStillMakesTheWindowHidden)
   EXPECT_FALSE(Win().IsWindowVisible());
 }
 
+// Expressions too large for a budget are told so, not taken for incorrect ones or for languages
+// that are not deterministic.
+TEST_F(SyntaxTreeTest, ATooLargeExpressionIsToldSo) {
+  // A union of 10000 symbols: its sets at every node pass the record budget; the window stays
+  // hidden.
+  std::wstring wide = L"a";
+  for (int i = 1; i < 10000; ++i) wide += L"+a";
+  m_responder->Clear();
+  Show(wide.c_str());
+  EXPECT_EQ(Boxes(), (std::vector<std::wstring>{
+                         L"The expression is too large to show its syntax tree: its position sets "
+                         L"would take more than 16777216 records."}));
+  EXPECT_FALSE(Win().IsWindowVisible());
+
+  // Shown, but its language cannot be tested: the counter unfolds past the parser's limit.
+  m_responder->Clear();
+  Show(L"a[0,60000]a");
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(Win().IsWindowVisible());
+  EXPECT_EQ(Text(IDC_VERDICT), kNonDetVerdict);
+  CString generated;
+  Win().m_richGenerated.GetWindowText(generated);
+  EXPECT_EQ(generated, L"The expression is too large to test its language: written without counters "
+                       L"it would be longer than 149999 characters.");
+  EXPECT_FALSE(Shown(IDC_STATIC_GENERATED));
+
+  // The expressions once answered wrongly: the language of a[0,3000]a? is deterministic.
+  m_responder->Clear();
+  Show(L"a[0,3000]a?");
+  EXPECT_TRUE(Boxes().empty());
+  Win().m_richGenerated.GetWindowText(generated);
+  EXPECT_NE(generated, kNotDetLanguage);
+  EXPECT_FALSE(generated.IsEmpty());
+}
+
 // A title is left without the conflict text from 70 characters on.
 TEST_F(SyntaxTreeTest, LongConflictTextIsLeftOutOfTheTitle) {
   std::wstring exactly69(34, L'a');  // a...a+a...a: 34 + 1 + 34 characters
