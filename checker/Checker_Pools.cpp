@@ -297,11 +297,7 @@ void RegExp_Checker::FreeLetterArrays() {
 }
 
 // The slots walked are those of the current tree, never more than the arrays were allocated with.
-int RegExp_Checker::SetSlotsInUse() const {
-  int n = m_nNodes + 2;
-  if (n > m_nSetSlots) n = m_nSetSlots;
-  return n < 0 ? 0 : n;
-}
+int RegExp_Checker::SetSlotsInUse() const { return m_nSetSlots < 0 ? 0 : m_nSetSlots; }
 
 void RegExp_Checker::FreeAllSets() {
   FreeSetArrays(*this, {&m_pFirst, &m_pLast, &m_pFollowLast});

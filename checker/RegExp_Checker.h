@@ -216,7 +216,9 @@ class RegExp_Checker {
   // Deletes the second checker when there is one.
   void DeleteSubChecker();
 
-  // The number of set-array slots FreeAllSets walks: m_nNodes + 2, at most m_nSetSlots.
+  // The number of set-array slots FreeAllSets walks: every slot the arrays were allocated with
+  // (m_nSetSlots). The node count may have changed since: rewrites lower it without renumbering
+  // the nodes that stay (the star normal form keeps the root's number).
   int SetSlotsInUse() const;
 
   // Prints "freesetNum :%d  \n" with the number of records on the Node_Info free list and
@@ -244,6 +246,12 @@ class RegExp_Checker {
   // 0, computes First and Last sets and allocates a cleared letter/position matrix. Its "where"
   // line names the text: "Error Expression!where(%s)\n".
   void ParseWithFirstLast(const char* text);
+  // Parses (failure lines as ParseExpression), brings the tree into star normal form
+  // (StarNormalForm), then computes First, Last and Follow sets (ComputeFirstLastFollowAlt) and
+  // FollowLast sets (ComputeFollowLastAlt) of every node. The set arrays keep the slot count of the
+  // tree before the rewrite. Refuses a tree whose sets pass the budget like ParseAndComputeSets.
+  // Returns the root (owned by the checker), or null.
+  Tree_Node* ParseWithFollowAlt(const char* text);
 
   // Size budget of the sets kept for every node (Set_Budget.cpp). Some shapes need
   // quadratically many set records (a long union a+a+...+a, a star over it); the entries that
@@ -257,6 +265,11 @@ class RegExp_Checker {
   // True when the current tree's sets fit the budget; otherwise prints the line, frees the tree
   // and the parse buffers, sets m_pRoot to null, sets m_bSetsRefused and returns false.
   bool SetsFitBudget();
+  // The same for a count made by the caller.
+  bool RecordsFitBudget(double dRecords);
+  // An upper bound of the set records ParseWithFollowAlt takes for the tree (in star normal form)
+  // below root.
+  static double CountFollowAltRecords(const Tree_Node* root);
 
   // Pipeline steps.
   // Writes the postfix form of text into out (at least 2 x length + 1 bytes); false on a
@@ -353,7 +366,10 @@ class RegExp_Checker {
   // The First and Last rules of one node, shared by ComputeFirstLastFollow and ComputeFirstLast:
   // the node's sets from its operands' (counters only with bCounters).
   void ComputeNodeFirstLast(Tree_Node* node, bool bCounters);
+  // The First, Last and Follow sets of ComputeFirstLastFollow (for ParseWithFollowAlt).
   void ComputeFirstLastFollowAlt(Tree_Node* node);
+  // FollowLast for '+', '@' and '*' only, without the skip flag; the slots hold bare chains
+  // (the first element carries pTail), and a First slot's sentinel is copied like an element.
   void ComputeFollowLastAlt(Tree_Node* node);
   void MarkIterNodes(Tree_Node* node);
 
@@ -450,6 +466,41 @@ class RegExp_Checker {
   // cleared). A counter with upper bound 0 passes without its body being visited. Returns false
   // at the first clash and records nothing about it. A null node gives true.
   bool CheckDetermFlex(Tree_Node* node, double dFactor, double* pFlexOut);
+
+  // ---- Glushkov transition-table test ----
+  // (Determ_Table.cpp, Star_Normal_Form.cpp)
+
+  // Parses text (failure lines as ParseExpression, the "where" line with the text:
+  // "Error Expression!where(%s)\n"), brings the tree into star normal form and returns the verdict
+  // of the transition-table test: BuildGlushkovTable(root, 1), then the start's transitions to the
+  // root's First set. False when the text does not parse. Exact for symbols, '~', '+',
+  // concatenation and '*'; '?' contributes no positions, counters and '!' wrap around like a star
+  // (see Determ_Table.cpp). The tree and the sets left in the First and Last slots stay in the
+  // checker: the caller hands them back (FreeFirstLastSets, FreeTree with m_pRoot cleared,
+  // FreeLetterArrays). The transition table is released before it returns.
+  bool ParseAndCheckGlushkov(const char* text);
+  // Post-order over the subtree: First and Last sets built by moving the operands' sets up, and
+  // with bAddTransitions 1 the transitions of the position automaton entered into m_pTransTable
+  // (last positions of L to first positions of R at a concatenation, last to first positions of
+  // the body at '*', '!' and a counter). False at the first transition whose cell is filled.
+  bool BuildGlushkovTable(Tree_Node* node, unsigned char bAddTransitions);
+  // Enters a transition from position nSource (0 the start) to every element of the chain from
+  // pFirstElem, stopping with true at an element whose alphabet index is -1. False when a cell is
+  // already filled (whatever it holds). Allocates m_pTransTable ((m_nPositions + 1) x m_nLetters
+  // ints, all -1) at its first call.
+  bool AddTransitions(int nSource, Node_Info* pFirstElem);
+  // The same; called with source 0.
+  bool AddInitialTransitions(int nSource, Node_Info* pFirstElem);
+
+  // Star normal form, in place (Star_Normal_Form.cpp). StarNormalForm rewrites the whole tree:
+  // every star body goes to StarNormalInner, which drops stars, turns a concatenation of two
+  // nullable parts into a union and "~" into "#". A removed star's node goes back to the pool
+  // and m_nNodes falls by one; node numbers are not renumbered. Nullable flags are not updated.
+  void StarNormalForm(Tree_Node* node);
+  void StarNormalInner(Tree_Node* node);
+  // Copies bIsOp, pNext, nNodeNum, nPos, cSymbol and nLetter of src's record and src's two
+  // operands into dst; nothing else (no flags, bounds or mark).
+  void ReplaceByChild(Tree_Node* dst, Tree_Node* src);
 
   // ---- Conflict explanation, display marks and printing ----
   // (Print_Expr.cpp, Conflict_Explain.cpp, Conflict_Parts.cpp)

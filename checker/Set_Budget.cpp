@@ -87,8 +87,10 @@ double RegExp_Checker::CountSetRecords(const Tree_Node* root) {
   return total;
 }
 
-bool RegExp_Checker::SetsFitBudget() {
-  if (CountSetRecords(m_pRoot) <= kMaxSetRecords) return true;
+bool RegExp_Checker::SetsFitBudget() { return RecordsFitBudget(CountSetRecords(m_pRoot)); }
+
+bool RegExp_Checker::RecordsFitBudget(double dRecords) {
+  if (dRecords <= kMaxSetRecords) return true;
   m_bSetsRefused = 1;
   std::printf("Error Expression!too large for its position sets\n");
   std::fflush(stdout);
@@ -96,4 +98,79 @@ bool RegExp_Checker::SetsFitBudget() {
   m_pRoot = nullptr;
   FreeParseBuffers();
   return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sets of ParseWithFollowAlt, on the tree in star normal form: First, Last and Follow by the
+// rules of ComputeFirstLastFollow, FollowLast by those of ComputeFollowLastAlt, which copies the
+// sentinel of a First set as one more element and keeps every duplicate. The count follows those
+// rules exactly (with the intermediate chain of a concatenation counted in full), so it is an
+// upper bound of the records taken.
+
+namespace {
+
+struct AltSizes {
+  double first = 0;
+  double last = 0;
+  double followLast = 0;  // records of the bare FollowLast chain
+  bool bHasSets = false;  // the node's First and Last slots hold sets
+};
+
+AltSizes CountAltNode(const Tree_Node* node, double* pTotal) {
+  AltSizes s;
+  if (!node) return s;
+  AltSizes l = CountAltNode(node->pLeft, pTotal);
+  AltSizes r = CountAltNode(node->pRight, pTotal);
+  const Node_Info* info = node->pInfo;
+  if (!info->bIsOp) {
+    if (info->nPos > 0) {
+      s.first = s.last = 1;
+      s.bHasSets = true;
+      *pTotal += 4 + 1;  // two one-element sets, and the sentinel of its Follow set
+    }
+    return s;
+  }
+  // A First slot given to a union counts its sentinel as an element.
+  auto firstCopy = [](const AltSizes& x) { return x.bHasSets ? x.first + 1 : 0; };
+  bool nullL = node->pLeft && node->pLeft->pInfo->bNullable;
+  bool nullR = node->pRight && node->pRight->pInfo->bNullable;
+  switch (info->cSymbol) {
+    case '+':
+      s.first = l.first + r.first;
+      s.last = l.last + r.last;
+      s.followLast = l.followLast + r.followLast;
+      break;
+    case '@': {
+      s.first = l.first + (nullL ? r.first : 0);
+      s.last = r.last + (nullR ? l.last : 0);
+      *pTotal += l.last * r.first;  // Follow of each last position of L gets First(R)
+      if (nullR) {
+        double middle = l.followLast + firstCopy(r);
+        *pTotal += middle;
+        s.followLast = r.followLast + middle;
+      } else {
+        s.followLast = r.followLast;
+      }
+      break;
+    }
+    case '*':
+      s.first = l.first;
+      s.last = l.last;
+      *pTotal += l.last * l.first;
+      s.followLast = l.followLast + firstCopy(l);
+      break;
+    default:
+      return s;  // '?', '!' and counters: no sets
+  }
+  s.bHasSets = true;
+  *pTotal += 2 + s.first + s.last + s.followLast;
+  return s;
+}
+
+}  // namespace
+
+double RegExp_Checker::CountFollowAltRecords(const Tree_Node* root) {
+  double total = 0;
+  CountAltNode(root, &total);
+  return total;
 }
