@@ -21,9 +21,12 @@ void DropTree(RegExp_Checker* pChecker) {
   pChecker->m_pRoot = nullptr;
 }
 
-// Why the checker's last parse gave no tree: its set budget or the text itself.
-Tester_Failure ParseFailure(const RegExp_Checker* pChecker) {
-  return pChecker->m_bSetsRefused ? kTesterSetBudget : kTesterNotParsed;
+// Why the checker's last parse of pszText gave no tree: its set budget, its length or the text
+// itself.
+Tester_Failure ParseFailure(const RegExp_Checker* pChecker, const char* pszText) {
+  if (pChecker->m_bSetsRefused) return kTesterSetBudget;
+  if (2 * strlen(pszText) + 1 >= static_cast<size_t>(kMaxExpressionBuffer)) return kTesterTextTooLong;
+  return kTesterNotParsed;
 }
 
 // Parses the text, prints it without counters, and parses that text with its position sets.
@@ -31,7 +34,7 @@ Tester_Failure ParseFailure(const RegExp_Checker* pChecker) {
 // null when a parse fails or the counter-free text cannot be printed; *pFailure then says why.
 char* PrepareCounterFree(RegExp_Checker* pChecker, const char* pszText, Tester_Failure* pFailure) {
   if (!pChecker->ParseAndComputeSets(pszText)) {
-    *pFailure = ParseFailure(pChecker);
+    *pFailure = ParseFailure(pChecker, pszText);
     return nullptr;
   }
   char* pszPlain = pChecker->ExpandToPlainText(pChecker->m_pRoot);
@@ -42,7 +45,7 @@ char* PrepareCounterFree(RegExp_Checker* pChecker, const char* pszText, Tester_F
     return nullptr;
   }
   if (!pChecker->ParseAndComputeSets(pszPlain)) {
-    *pFailure = ParseFailure(pChecker);
+    *pFailure = ParseFailure(pChecker, pszPlain);
     free(pszPlain);
     return nullptr;
   }
@@ -89,7 +92,7 @@ bool BuildMinimal(RegExp_Checker* pChecker, Glushkov_Automaton* pGlushkov, Subse
 
 bool Language_Tester::IsRefusal(Tester_Failure nFailure) {
   return nFailure == kTesterSetBudget || nFailure == kTesterPlainTooLong ||
-         nFailure == kTesterAutomatonTooLarge;
+         nFailure == kTesterAutomatonTooLarge || nFailure == kTesterTextTooLong;
 }
 
 const char* Language_Tester::RefusalText(Tester_Failure nFailure) {
@@ -99,6 +102,8 @@ const char* Language_Tester::RefusalText(Tester_Failure nFailure) {
   static const std::string plainTooLong =
       "written without counters it would be longer than " +
       std::to_string((kMaxExpressionBuffer - 2) / 2) + " characters";
+  static const std::string textTooLong =
+      "its text is longer than " + std::to_string((kMaxExpressionBuffer - 2) / 2) + " characters";
   switch (nFailure) {
     case kTesterSetBudget:
       return setBudget.c_str();
@@ -106,6 +111,8 @@ const char* Language_Tester::RefusalText(Tester_Failure nFailure) {
       return plainTooLong.c_str();
     case kTesterAutomatonTooLarge:
       return "its automaton would be too large for the memory budget";
+    case kTesterTextTooLong:
+      return textTooLong.c_str();
     default:
       return "";
   }

@@ -28,6 +28,8 @@ enum Tester_Failure {
                                  // without counters pass the checker's record budget
   kTesterPlainTooLong = 3,       // the form without counters would pass the parser's length limit
   kTesterAutomatonTooLarge = 4,  // the subset or minimal automaton passed its memory budget
+  kTesterTextTooLong = 5,        // a text is longer than the parser takes (a printed form can be
+                                 // longer than the text it was printed from)
 };
 
 class Language_Tester {
@@ -41,8 +43,8 @@ class Language_Tester {
   // Which text of IsLanguageEqual the failure concerns (1 or 2); 0 for the other operations.
   int m_nFailedText;
 
-  // True for the failures that refuse an expression as too large (set budget, length of the form
-  // without counters, automaton budget): the operation could not decide.
+  // True for the failures that refuse an expression as too large (its length, the set budget, the
+  // length of the form without counters, the automaton budget): the operation could not decide.
   static bool IsRefusal(Tester_Failure nFailure);
   // Why such an expression is refused, in words that continue a sentence ("its position sets
   // would take more than 16777216 records"); "" for the other values. A static text.

@@ -60,6 +60,7 @@ CMyZelkoraDlg::CMyZelkoraDlg(CWnd* pParent)
       m_nExampleFailure(0),
       m_pOccNumbers(nullptr),
       m_nSubexprLangState(0),
+      m_nSubexprFailure(0),
       m_nReason(-1),
       m_hIcon(nullptr),
       m_nOccCounter(0),

@@ -29,6 +29,9 @@ std::string StarredUnion(int n) {
 }
 const std::string kStarredUnion = StarredUnion(8000);
 
+// One character more than the parser takes.
+const std::string kTooLongText(150000, 'a');
+
 struct EqualCase {
   const char* e1;
   const char* e2;
@@ -60,6 +63,7 @@ TEST(LanguageTesterTest, EquivalenceUnfoldsCountersAndFailsSafely) {
       {"a*", kUnfoldsTooLong, 0, kTesterPlainTooLong, 2},
       {kStarredUnion.c_str(), "a*", 0, kTesterSetBudget, 1},
       {"a*", kStarredUnion.c_str(), 0, kTesterSetBudget, 2},
+      {kTooLongText.c_str(), "a", 0, kTesterTextTooLong, 1},
       // The first text decides first: the second is not looked at.
       {"a b", kStarredUnion.c_str(), 0, kTesterNotParsed, 1},
   };
@@ -81,6 +85,7 @@ TEST(LanguageTesterTest, RefusalsAreToldInWords) {
   EXPECT_TRUE(Language_Tester::IsRefusal(kTesterSetBudget));
   EXPECT_TRUE(Language_Tester::IsRefusal(kTesterPlainTooLong));
   EXPECT_TRUE(Language_Tester::IsRefusal(kTesterAutomatonTooLarge));
+  EXPECT_TRUE(Language_Tester::IsRefusal(kTesterTextTooLong));
   EXPECT_FALSE(Language_Tester::IsRefusal(kTesterAnswered));
   EXPECT_FALSE(Language_Tester::IsRefusal(kTesterNotParsed));
   EXPECT_STREQ(Language_Tester::RefusalText(kTesterSetBudget),
@@ -89,6 +94,8 @@ TEST(LanguageTesterTest, RefusalsAreToldInWords) {
                "written without counters it would be longer than 149999 characters");
   EXPECT_STREQ(Language_Tester::RefusalText(kTesterAutomatonTooLarge),
                "its automaton would be too large for the memory budget");
+  EXPECT_STREQ(Language_Tester::RefusalText(kTesterTextTooLong),
+               "its text is longer than 149999 characters");
   EXPECT_STREQ(Language_Tester::RefusalText(kTesterNotParsed), "");
 }
 
@@ -261,6 +268,7 @@ TEST(LanguageTesterTest, EveryOperationRecordsWhyItGaveNoAnswer) {
       {"text that does not parse", "a b", kTesterNotParsed},
       {"form without counters too long", kUnfoldsTooLong, kTesterPlainTooLong},
       {"position sets past the budget", kStarredUnion.c_str(), kTesterSetBudget},
+      {"text longer than the parser takes", kTooLongText.c_str(), kTesterTextTooLong},
   };
   Language_Tester t;
   // Runs one operation with its diagnostic lines kept off the output; returns why it failed.

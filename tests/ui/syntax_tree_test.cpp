@@ -312,6 +312,16 @@ TEST_F(SyntaxTreeTest, ATooLargeExpressionIsToldSo) {
                        L"it would be longer than 149999 characters.");
   EXPECT_FALSE(Shown(IDC_STATIC_GENERATED));
 
+  // Shown, but its printed form ((a+a)*)*... has 150003 characters, more than the tester takes.
+  m_responder->Clear();
+  testing::internal::CaptureStdout();  // the parser's warning repeats the whole printed form
+  Show((L"(a+a)" + std::wstring(50000, L'*')).c_str());
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(Boxes().empty());
+  Win().m_richGenerated.GetWindowText(generated);
+  EXPECT_EQ(generated, L"The expression is too large to test its language: its text is longer than "
+                       L"149999 characters.");
+
   // The expressions once answered wrongly: the language of a[0,3000]a? is deterministic.
   m_responder->Clear();
   Show(L"a[0,3000]a?");
