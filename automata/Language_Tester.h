@@ -1,8 +1,9 @@
 // Language_Tester.h: the one door from the dialogs to the language tests.
 //
-// A class without state. Each operation takes one or two expression texts (8-bit, zero-terminated,
-// kept by the caller), builds the chain of objects it needs, runs it, frees the chain on every way
-// out and returns a verdict, a state number or a new text:
+// A class whose only state is why its last operation gave no answer. Each operation takes one or
+// two expression texts (8-bit, zero-terminated, kept by the caller), builds the chain of objects
+// it needs, runs it, frees the chain on every way out and returns a verdict, a state number or a
+// new text:
 //   - a RegExp_Checker parses the expression, prints it without counters ("?", counters and "!"
 //     unfolded into union, concatenation and star) and parses that text again with its position
 //     sets, so the automata never see a counter;

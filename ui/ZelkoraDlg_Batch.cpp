@@ -171,17 +171,19 @@ void CMyZelkoraDlg::OnBnClickedTestLanguage() {
   }
   auto pTester = std::make_unique<Language_Tester>();
   const unsigned char eq = pTester->IsLanguageEqual(first, second);
+  const Tester_Failure nFailure = pTester->m_nFailure;
+  const int nFailedText = pTester->m_nFailedText;
   std::free(first);
   std::free(second);
-  if (Language_Tester::IsRefusal(pTester->m_nFailure)) {
+  pTester.reset();
+  if (Language_Tester::IsRefusal(nFailure)) {
     // The tester could not decide: the user is told which expression and why, not "Not equal".
     CString refusal;
     refusal.Format(L"The %s expression is too large to compare: %s.",
-                   pTester->m_nFailedText == 2 ? L"second" : L"first",
-                   CString(Language_Tester::RefusalText(pTester->m_nFailure)).GetString());
+                   nFailedText == 2 ? L"second" : L"first",
+                   CString(Language_Tester::RefusalText(nFailure)).GetString());
     MessageBox(refusal);
     return;
   }
-  pTester.reset();
   MessageBox(eq == 1 ? L"Equal\n" : L"Not equal\n");
 }
