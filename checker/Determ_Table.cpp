@@ -25,19 +25,20 @@
 //     may be read at position 1 or 2: an expression with '?' may be judged deterministic when it
 //     is not.
 //   - Every counter, whatever its bounds, enters its body's wrap-around like a star, and the star
-//     normal form does not look through counters: a[1,1]a and (a[2,3])* fail although they are
-//     deterministic. '!' (one or more, [1,]) is treated as a counter: its body wraps around, so a!a
+//     normal form removes stars only, so a counter inside a star enters the star's wrap-around a
+//     second time: a[1,1]a and (a[2,3])* fail although they are deterministic. '!' (one or more, [1,]) is treated as a counter: its body wraps around, so a!a
 //     fails as it should and (a!)* fails although it is deterministic. A counter with upper bound 0
 //     denotes at most the empty word: its body is not looked at and contributes no positions.
-//   - '#' contributes no positions, and a concatenation with a '#' passes on no last positions,
-//     but the transitions inside a part that only a '#' makes unreachable are still entered.
+//   - '#' contributes no positions and a concatenation ending in '#' has no last positions, but
+//     a part that no word passes through because of a '#' still enters its transitions: (a+a)#
+//     fails although its language is empty (and so deterministic); #(a+a) passes.
 //
 // Records: every set record comes from the checker's pool; the operands' sets are moved, never
-// copied, so the records are two per symbol. The sets of an operand of '?' stay in the operand's
-// slots, the root's sets in the root's; the caller hands them back
-// with the tree. The table is (positions + 1) x alphabet ints: at most 150000 rows (the parser's
-// length limit) of at most 64 columns (0-9, a-z, A-Z, '#', '~'), 38.4 MB; it lives from its first
-// transition to the end of ParseAndCheckGlushkov.
+// copied, so the records are four per symbol (two one-element sets). The sets of an operand of
+// '?' stay in the operand's slots and the root's in the root's; the caller hands them back with
+// the tree. The table is (positions + 1) x alphabet ints: at most 150000 rows (the parser's length
+// limit) of at most 64 columns (0-9, a-z, A-Z, '#', '~'), so at most 38.4 MB, whatever the
+// expression; it lives from its first transition to the end of ParseAndCheckGlushkov.
 //
 // Cost: each transition fills a cell or ends the test, so the work is at most one per cell plus
 // the moves of the sets: linear in the size of the table. The walk recurses along the depth of the

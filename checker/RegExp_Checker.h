@@ -498,8 +498,8 @@ class RegExp_Checker {
   // and m_nNodes falls by one; node numbers are not renumbered. Nullable flags are not updated.
   void StarNormalForm(Tree_Node* node);
   void StarNormalInner(Tree_Node* node);
-  // Copies bIsOp, pNext, nNodeNum, nPos, cSymbol and nLetter of src's record and src's two
-  // operands into dst; nothing else (no flags, bounds or mark).
+  // Copies bIsOp, pNext, nNodeNum, nPos, cSymbol, nLetter and the counter bounds of src's record
+  // and src's two operands into dst; nothing else (no flags, flex or mark).
   void ReplaceByChild(Tree_Node* dst, Tree_Node* src);
 
   // ---- Conflict explanation, display marks and printing ----

@@ -10,7 +10,9 @@
 //   - inside a star body a concatenation of two nullable parts becomes a union (what either
 //     part adds beyond the union is already brought by the star around them);
 //   - inside a star body "~" and "#" become "#": neither contributes a position.
-// '?', '!' and counters are left as they are; the rewrite only looks through them.
+// '?', '!' and counters are left as they are; the rewrite looks through '!' and counters, which
+// wrap their bodies around as a star does. The operand of '?' is normalized as if it stood
+// outside the star, since the table test lets no position of it reach the star's wrap-around.
 //
 // The tree is rewritten in place: a node never moves, a star that disappears takes over its
 // operand's record fields and operands (ReplaceByChild) and the operand's node goes back to the
@@ -42,6 +44,10 @@ void RegExp_Checker::ReplaceByChild(Tree_Node* dst, Tree_Node* src) {
   to->nPos = from->nPos;
   to->cSymbol = from->cSymbol;
   to->nLetter = from->nLetter;
+  // A counter that takes a star's place keeps its bounds: an upper bound 0 read from the star's
+  // record would make it one that contributes no positions.
+  to->dMin = from->dMin;
+  to->dMax = from->dMax;
   dst->pLeft = src->pLeft;
   dst->pRight = src->pRight;
 }
@@ -92,7 +98,14 @@ void RegExp_Checker::StarNormalInner(Tree_Node* node) {
     }
     return;
   }
-  // '+', '?', '!' and counters: the node stays, its operands are still inside the star body.
+  // The table test gives an option's operand no part in the sets above it, so the star around
+  // never wraps the operand's positions: the operand keeps its own stars. ((ab)*)?)* would
+  // otherwise lose the only wrap from b to a.
+  if (info->cSymbol == '?') {
+    StarNormalForm(node->pLeft);
+    return;
+  }
+  // '+', '!' and counters: the node stays, its operands are still inside the star body.
   StarNormalInner(node->pLeft);
   StarNormalInner(node->pRight);
 }

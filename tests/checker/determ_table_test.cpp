@@ -1,12 +1,12 @@
 // The Glushkov transition-table test and the star normal form: verdicts (with the limits the test
 // has by design), the rewritten trees, the sets of the entry that computes them on the normal
-// form, parse failures, records handed back, the deepest trees, and agreement with the test with
-// counters where the table test is exact.
+// form, parse failures, the set budget, records handed back, the deepest trees and the largest
+// table. The comparison with the live tests and with the truth is in
+// determ_table_compare_test.cpp.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "checker/RegExp_Checker.h"
 #include "tests/checker/Checker_Test_Util.h"
@@ -66,6 +66,10 @@ const VerdictCase kVerdicts[] = {
     {"(a*a)?", false},
     {"a?a", true},
     {"(ab)?a", true},
+    // The star around an option does not wrap the option's operand, so the operand's own star
+    // stays and still finds b -a-> 1 beside c -a-> 3 (b and c followed by a1 or a3).
+    {"((ab+ac)*)?", false},
+    {"(((ab+ac)*)?)*", false},
     // Every counter and '!' wrap their body around like a star; the normal form does not look
     // through them.
     {"(a[2,3])*", false},
@@ -77,6 +81,7 @@ const VerdictCase kVerdicts[] = {
     {"a!b", true},
     {"(ab)!a", false},
     {"(a!)*", false},
+    {"((a[1,2])*)*", false},
     // A counter with upper bound 0 denotes at most the empty word: its body is not looked at.
     {"a[2,0]a", true},
     {"(a*a)[0,0]b", true},
@@ -111,7 +116,8 @@ TEST(DetermTable, StarNormalFormRewritesStarBodies) {
       {"a**b", "(@ 4 (* 2 N (a 0 p1 N)) (b 3 p2))", 4},
       {"(a*b*)*", "(* 5 N (+ 4 N (a 0 p1 N) (b 2 p2 N)))", 4},
       {"(~+#)*", "(* 3 N (+ 2 N (# 0 N) (# 1)))", 4},
-      {"((a*)?)*", "(* 3 N (? 2 N (a 0 p1 N)))", 3},
+      // An option's operand is normalized as if outside the star: the star never wraps it here.
+      {"((a*)?)*", "(* 3 N (? 2 N (* 1 N (a 0 p1))))", 4},
       {"((ab)*)*", "(* 4 N (@ 2 N (a 0 p1) (b 1 p2)))", 4},
       // A part that cannot be skipped keeps its own stars: they are not at the top of the body.
       {"(ab*)*", "(* 4 N (@ 3 (a 0 p1) (* 2 N (b 1 p2))))", 5},
@@ -119,6 +125,8 @@ TEST(DetermTable, StarNormalFormRewritesStarBodies) {
       // The rewrite looks through '!' and counters without changing them.
       {"((a*)!)*", "(* 3 N (! 2 N (a 0 p1 N)))", 3},
       {"((a*)[2,3])*", "(* 3 N ([2,3] 2 N (a 0 p1 N)))", 3},
+      // A counter that takes a star's place keeps its bounds.
+      {"(((ab)[1,2])*)*", "(* 5 N ([1,2] 3 N (@ 2 (a 0 p1) (b 1 p2))))", 5},
       {"~", "(~ 0 N)", 1},
   };
   for (const Case& c : cases) {
@@ -291,31 +299,6 @@ TEST(DetermTable, LargestTable) {
   EXPECT_TRUE(ck.ParseAndCheckGlushkov(expr.c_str()));
   EXPECT_EQ(ck.m_nLetters, 64);
   ReleaseTableRun(ck);
-}
-
-// For symbols, '~', '+', concatenation and '*' the table test decides determinism exactly, as
-// the test with counters does there.
-TEST(DetermTable, AgreesWithTheTestWithCountersOnStarsAndUnions) {
-  const char* const kPostfix[] = {"*"};
-  const Random_Shape shape = {"abcab~", 6, 3, 5, kPostfix, 1};
-  RegExp_Checker table;
-  RegExp_Checker counting;
-  unsigned seed = 17;
-  int nDeterm = 0;
-  const int nExpressions = 6000;
-  for (int i = 0; i < nExpressions; ++i) {
-    std::string expr = RandomExpr(seed, 5, shape);
-    bool bTable = table.ParseAndCheckGlushkov(expr.c_str());
-    ReleaseTableRun(table);
-    Tree_Node* root = counting.ParseExpression(expr.c_str(), 0);
-    ASSERT_NE(root, nullptr) << expr;
-    double dFlex;
-    ASSERT_EQ(bTable, counting.CheckDetermCounting(root, 0, 1.0, &dFlex, 0, 1)) << expr;
-    nDeterm += bTable;
-    ReleaseParse(counting);
-  }
-  EXPECT_GT(nDeterm, nExpressions / 10);
-  EXPECT_LT(nDeterm, nExpressions * 9 / 10);
 }
 
 }  // namespace
