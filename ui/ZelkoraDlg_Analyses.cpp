@@ -9,8 +9,9 @@
 //   E*   the star's own text fails the Glushkov transition-table test   record {E*, -1, -1, -1}
 // and writes the explanation of the conflict (without element lists) into the checker. It looks
 // at nothing below '?', '!' and counters: those nodes pass as they are. So it answers exactly for
-// expressions of symbols, '#', '~', '+', concatenation and '*'; a conflict that needs an option,
-// a '!' or a counter to show is not found.
+// expressions of symbols, '~', '+', concatenation and '*'; a conflict that needs an option, a '!'
+// or a counter to show is not found, and a star over '!' or a counter fails the table test, which
+// lets them wrap around like a star ((a!)* is found not deterministic).
 //
 // The experiment RunCounterExampleTest asks the language tester, for every subexpression in
 // post-order, whether its language is deterministic (TestSubexpressionLanguages). It prints
