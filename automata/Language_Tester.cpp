@@ -13,6 +13,21 @@
 
 namespace {
 
+// Why a pipeline gave no answer, told apart where it happens.
+enum Road_Failure {
+  kRoadOk = 0,
+  kRoadNotParsed,           // the expression does not parse
+  kRoadUnfoldingTooLong,    // its counter-free text would be too long for the parser
+  kRoadSetBudget,           // the position sets of the counter-free text pass the set budget
+  kRoadAutomatonTooLarge,   // the subset or minimal automaton passes its budget
+};
+
+// How counters are unfolded for the automata. The written text puts the optional copies side by
+// side, which the counter-example positions, the non-determinism witness and the generated
+// expression depend on; the nested text gives the same language with an automaton linear in the
+// bounds, for the answers that depend on the language alone.
+enum Unfolding { kWrittenText, kNestedText };
+
 // Hands back the checker's sets and tree, so that it can parse again.
 void DropTree(RegExp_Checker* pChecker) {
   pChecker->FreeAllSets();
@@ -20,31 +35,36 @@ void DropTree(RegExp_Checker* pChecker) {
   pChecker->m_pRoot = nullptr;
 }
 
-// Parses the text, prints it without counters, and parses that text with its position sets.
-// Returns the counter-free text (the caller frees it) with the second tree in the checker, or
-// null when a parse fails or the counter-free text cannot be printed.
-char* PrepareCounterFree(RegExp_Checker* pChecker, const char* pszText) {
-  if (!pChecker->ParseAndComputeSets(pszText)) return nullptr;
-  char* pszPlain = pChecker->ExpandToPlainText(pChecker->m_pRoot);
+// Parses the text, prints it without counters, and parses that text with the position sets of
+// the Glushkov automaton. Stores the counter-free text (the caller frees it) in *ppszPlain with
+// the second tree in the checker, or null and the reason of the failure. A nested text too long
+// for the parser falls back to the written one, which may still fit.
+Road_Failure PrepareCounterFree(RegExp_Checker* pChecker, const char* pszText, Unfolding unfolding,
+                                char** ppszPlain) {
+  *ppszPlain = nullptr;
+  if (!pChecker->ParseExpression(pszText, 0)) return kRoadNotParsed;
+  char* pszPlain = nullptr;
+  if (unfolding == kNestedText) pszPlain = pChecker->ExpandToNestedText(pChecker->m_pRoot);
+  if (!pszPlain) pszPlain = pChecker->ExpandToPlainText(pChecker->m_pRoot);
   DropTree(pChecker);
-  if (!pszPlain) return nullptr;
-  if (!pChecker->ParseAndComputeSets(pszPlain)) {
+  if (!pszPlain) return kRoadUnfoldingTooLong;
+  if (!pChecker->ParseWithGlushkovSets(pszPlain)) {
     free(pszPlain);
-    return nullptr;
+    return pChecker->m_bSetBudgetRefused ? kRoadSetBudget : kRoadNotParsed;
   }
-  return pszPlain;
+  *ppszPlain = pszPlain;
+  return kRoadOk;
 }
 
 // Builds the Glushkov automaton of the expression's counter-free form and returns use(automaton);
-// returns fallback when a parse fails or the counter-free text cannot be printed. Frees all it
-// made.
+// returns fallback when a step before fails. Frees all it made.
 template <typename R, typename F>
-R WithGlushkov(const char* pszText, R fallback, F use) {
+R WithGlushkov(const char* pszText, Unfolding unfolding, R fallback, F use) {
   RegExp_Checker* pChecker = new RegExp_Checker();
   Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
   R result = fallback;
-  char* pszPlain = PrepareCounterFree(pChecker, pszText);
-  if (pszPlain) {
+  char* pszPlain = nullptr;
+  if (PrepareCounterFree(pChecker, pszText, unfolding, &pszPlain) == kRoadOk) {
     pGlushkov->BuildGlushkov(pChecker);
     result = use(pGlushkov);
   }
@@ -55,10 +75,10 @@ R WithGlushkov(const char* pszText, R fallback, F use) {
 }
 
 // Builds the minimal automaton of the expression parsed in the checker into pMinimize, then hands
-// back the checker's tree and clears the Glushkov and subset automata. False when the subset or
-// minimal automaton passed its memory budget (pMinimize then holds nothing).
-bool BuildMinimal(RegExp_Checker* pChecker, Glushkov_Automaton* pGlushkov, Subset_DFA* pDFA,
-                  Minimize_DFA* pMinimize) {
+// back the checker's tree and clears the Glushkov and subset automata. kRoadAutomatonTooLarge
+// when the subset or minimal automaton passed its budget (pMinimize then holds nothing).
+Road_Failure BuildMinimal(RegExp_Checker* pChecker, Glushkov_Automaton* pGlushkov,
+                          Subset_DFA* pDFA, Minimize_DFA* pMinimize) {
   pGlushkov->BuildGlushkov(pChecker);
   bool bBuilt = pDFA->BuildDFA(pGlushkov) && !pDFA->m_bTooLarge;
   if (bBuilt) {
@@ -68,7 +88,17 @@ bool BuildMinimal(RegExp_Checker* pChecker, Glushkov_Automaton* pGlushkov, Subse
   DropTree(pChecker);
   pGlushkov->ClearGlushkov();
   pDFA->ClearDFA();
-  return bBuilt;
+  return bBuilt ? kRoadOk : kRoadAutomatonTooLarge;
+}
+
+// The minimal automaton of one expression: prepares it and builds the automaton into pMinimize.
+Road_Failure MinimalOf(const char* pszText, Unfolding unfolding, RegExp_Checker* pChecker,
+                       Glushkov_Automaton* pGlushkov, Subset_DFA* pDFA, Minimize_DFA* pMinimize) {
+  char* pszPlain = nullptr;
+  Road_Failure failure = PrepareCounterFree(pChecker, pszText, unfolding, &pszPlain);
+  if (failure == kRoadOk) failure = BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize);
+  free(pszPlain);
+  return failure;
 }
 
 }  // namespace
@@ -79,32 +109,16 @@ unsigned char Language_Tester::IsLanguageEqual(const char* e1, const char* e2) {
   RegExp_Checker* pChecker = new RegExp_Checker();
   Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
   Subset_DFA* pDFA = new Subset_DFA();
-  Minimize_DFA* pMin1 = nullptr;
-  Minimize_DFA* pMin2 = nullptr;
-  char* pszPlain1 = nullptr;
-  char* pszPlain2 = nullptr;
+  Minimize_DFA* pMin1 = new Minimize_DFA();
+  Minimize_DFA* pMin2 = new Minimize_DFA();
   unsigned char bEqual = 0;
 
-  pszPlain1 = PrepareCounterFree(pChecker, e1);
-  if (pszPlain1) {
-    pMin1 = new Minimize_DFA();
-    if (BuildMinimal(pChecker, pGlushkov, pDFA, pMin1)) {
-      pszPlain2 = PrepareCounterFree(pChecker, e2);
-      if (pszPlain2) {
-        pMin2 = new Minimize_DFA();
-        if (BuildMinimal(pChecker, pGlushkov, pDFA, pMin2))
-          bEqual = pMin2->IsEquivalent(pMin1->m_pMFA) ? 1 : 0;
-      }
-    }
-  }
+  Road_Failure failure = MinimalOf(e1, kNestedText, pChecker, pGlushkov, pDFA, pMin1);
+  if (failure == kRoadOk) failure = MinimalOf(e2, kNestedText, pChecker, pGlushkov, pDFA, pMin2);
+  if (failure == kRoadOk) bEqual = pMin2->IsEquivalent(pMin1->m_pMFA) ? 1 : 0;
 
-  DropTree(pChecker);
-  pGlushkov->ClearGlushkov();
-  pDFA->ClearDFA();
-  if (pMin1) pMin1->ClearMFA();
-  if (pMin2) pMin2->ClearMFA();
-  free(pszPlain1);
-  free(pszPlain2);
+  pMin1->ClearMFA();
+  pMin2->ClearMFA();
   delete pMin1;
   delete pMin2;
   delete pDFA;
@@ -122,10 +136,12 @@ char* Language_Tester::GenerateDetermExpression(const char* text, unsigned char*
   Determ_Language* pDeterm = new Determ_Language();
   char* pszBuffer = nullptr;
 
-  char* pszPlain = PrepareCounterFree(pChecker, text);
-  if (pszPlain) {
+  // The generated text follows the numbering of the minimal automaton, which follows the written
+  // unfolding: that text is kept.
+  char* pszPlain = nullptr;
+  if (PrepareCounterFree(pChecker, text, kWrittenText, &pszPlain) == kRoadOk) {
     pszBuffer = static_cast<char*>(CheckedCalloc(kGeneratedExpressionBuffer, 1));
-    if (!BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize)) {
+    if (BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize) != kRoadOk) {
       free(pszBuffer);
       pszBuffer = nullptr;
     } else {
@@ -197,12 +213,14 @@ char* Language_Tester::GenerateDetermExpression(const char* text, unsigned char*
 
 int Language_Tester::CounterExampleSplit(const char* text, int a, int b) {
   if (!text) return -1;
-  return WithGlushkov(text, 0, [&](Glushkov_Automaton* g) { return g->CommonPredecessor(a, b); });
+  // The positions are those of the written unfolding.
+  return WithGlushkov(text, kWrittenText, 0,
+                      [&](Glushkov_Automaton* g) { return g->CommonPredecessor(a, b); });
 }
 
 char* Language_Tester::CounterExampleWord(const char* text, int p, int q) {
   if (!text) return nullptr;
-  return WithGlushkov(text, static_cast<char*>(nullptr),
+  return WithGlushkov(text, kWrittenText, static_cast<char*>(nullptr),
                       [&](Glushkov_Automaton* g) { return g->WitnessWord(p, q, 0); });
 }
 
@@ -214,10 +232,8 @@ unsigned char Language_Tester::IsLanguageDeterm(const char* text) {
   Minimize_DFA* pMinimize = new Minimize_DFA();
   Determ_Language* pDeterm = new Determ_Language();
   unsigned char bResult = 0;
-  char* pszPlain = PrepareCounterFree(pChecker, text);
-  if (pszPlain && BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize))
+  if (MinimalOf(text, kNestedText, pChecker, pGlushkov, pDFA, pMinimize) == kRoadOk)
     bResult = pDeterm->IsDeterministic(pMinimize->m_pMFA);
-  free(pszPlain);
   pMinimize->ClearMFA();
   delete pDeterm;
   delete pMinimize;
@@ -229,7 +245,8 @@ unsigned char Language_Tester::IsLanguageDeterm(const char* text) {
 
 char* Language_Tester::NondetWitnessWord(const char* text) {
   if (!text) return nullptr;
-  return WithGlushkov(text, static_cast<char*>(nullptr), [](Glushkov_Automaton* g) {
+  // The first non-determinism of the automaton depends on how the counters are written out.
+  return WithGlushkov(text, kWrittenText, static_cast<char*>(nullptr), [](Glushkov_Automaton* g) {
     int nTarget = -1;
     int nState = g->FindNondetState(&nTarget);
     return g->WitnessWord(nState, nTarget, 1);
@@ -238,5 +255,6 @@ char* Language_Tester::NondetWitnessWord(const char* text) {
 
 bool Language_Tester::ExpressionAcceptsWord(const char* text, const char* word) {
   if (!text) return false;
-  return WithGlushkov(text, false, [&](Glushkov_Automaton* g) { return g->AcceptsWord(word); });
+  return WithGlushkov(text, kNestedText, false,
+                      [&](Glushkov_Automaton* g) { return g->AcceptsWord(word); });
 }
