@@ -23,9 +23,9 @@ enum Road_Failure {
 };
 
 // How counters are unfolded for the automata. The written text puts the optional copies side by
-// side, which the counter-example positions, the non-determinism witness and the generated
-// expression depend on; the nested text gives the same language with an automaton linear in the
-// bounds, for the answers that depend on the language alone.
+// side; the counter-example queries and the non-determinism witness walk its Glushkov automaton,
+// so they keep it. The nested text gives the same language with an automaton linear in the
+// bounds, for the answers that depend on the language and its minimal automaton alone.
 enum Unfolding { kWrittenText, kNestedText };
 
 // Hands back the checker's sets and tree, so that it can parse again.
@@ -38,14 +38,24 @@ void DropTree(RegExp_Checker* pChecker) {
 // Parses the text, prints it without counters, and parses that text with the position sets of
 // the Glushkov automaton. Stores the counter-free text (the caller frees it) in *ppszPlain with
 // the second tree in the checker, or null and the reason of the failure. A nested text too long
-// for the parser falls back to the written one, which may still fit.
+// for the parser falls back to the written one, which may still fit; *pbNested (when given) tells
+// whether the text taken is a nested one that differs from the written one.
 Road_Failure PrepareCounterFree(RegExp_Checker* pChecker, const char* pszText, Unfolding unfolding,
-                                char** ppszPlain) {
+                                char** ppszPlain, bool* pbNested = nullptr) {
   *ppszPlain = nullptr;
+  if (pbNested) *pbNested = false;
   if (!pChecker->ParseExpression(pszText, 0)) return kRoadNotParsed;
-  char* pszPlain = nullptr;
-  if (unfolding == kNestedText) pszPlain = pChecker->ExpandToNestedText(pChecker->m_pRoot);
-  if (!pszPlain) pszPlain = pChecker->ExpandToPlainText(pChecker->m_pRoot);
+  char* pszPlain = pChecker->ExpandToPlainText(pChecker->m_pRoot);
+  if (unfolding == kNestedText) {
+    char* pszNested = pChecker->ExpandToNestedText(pChecker->m_pRoot);
+    if (pszNested && pszPlain && strcmp(pszNested, pszPlain) != 0) {
+      free(pszPlain);
+      pszPlain = pszNested;
+      if (pbNested) *pbNested = true;
+    } else {
+      free(pszNested);
+    }
+  }
   DropTree(pChecker);
   if (!pszPlain) return kRoadUnfoldingTooLong;
   if (!pChecker->ParseWithGlushkovSets(pszPlain)) {
@@ -92,12 +102,22 @@ Road_Failure BuildMinimal(RegExp_Checker* pChecker, Glushkov_Automaton* pGlushko
 }
 
 // The minimal automaton of one expression: prepares it and builds the automaton into pMinimize.
+// The nested unfolding keeps the automaton linear in the bounds where copies of a counter's body
+// can be told apart, but where they cannot (((a+b)[9,]+a)[3,18]: a word of the body may end at
+// many places) the subset construction tracks which copy each position is in, while on the
+// written text any later copy will do: the written road may then stay within the budgets when
+// the nested one does not, and is taken instead.
 Road_Failure MinimalOf(const char* pszText, Unfolding unfolding, RegExp_Checker* pChecker,
                        Glushkov_Automaton* pGlushkov, Subset_DFA* pDFA, Minimize_DFA* pMinimize) {
   char* pszPlain = nullptr;
-  Road_Failure failure = PrepareCounterFree(pChecker, pszText, unfolding, &pszPlain);
+  bool bNested = false;
+  Road_Failure failure = PrepareCounterFree(pChecker, pszText, unfolding, &pszPlain, &bNested);
   if (failure == kRoadOk) failure = BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize);
   free(pszPlain);
+  if (failure == kRoadAutomatonTooLarge && bNested) {
+    pMinimize->ClearMFA();
+    return MinimalOf(pszText, kWrittenText, pChecker, pGlushkov, pDFA, pMinimize);
+  }
   return failure;
 }
 
@@ -136,73 +156,66 @@ char* Language_Tester::GenerateDetermExpression(const char* text, unsigned char*
   Determ_Language* pDeterm = new Determ_Language();
   char* pszBuffer = nullptr;
 
-  // The generated text follows the numbering of the minimal automaton, which follows the written
-  // unfolding: that text is kept.
-  char* pszPlain = nullptr;
-  if (PrepareCounterFree(pChecker, text, kWrittenText, &pszPlain) == kRoadOk) {
-    pszBuffer = static_cast<char*>(CheckedCalloc(kGeneratedExpressionBuffer, 1));
-    if (BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize) != kRoadOk) {
-      free(pszBuffer);
-      pszBuffer = nullptr;
-    } else {
-      MFA_State* pMFA = pMinimize->m_pMFA;
-      unsigned char bDeterm = pDeterm->IsDeterministic(pMFA);
-      if (pbDeterm) *pbDeterm = bDeterm;
-      if (bDeterm != 1) {
+  // The generator reads the minimal automaton's ids only by their order, and that order is the
+  // order in which the subset construction first reaches each state of the language (its
+  // breadth-first search meets words shortest first, then by alphabet): the same for every
+  // automaton of the language. So the nested unfolding gives the text of the written one.
+  Road_Failure failure = MinimalOf(text, kNestedText, pChecker, pGlushkov, pDFA, pMinimize);
+  if (failure == kRoadOk) {
+    MFA_State* pMFA = pMinimize->m_pMFA;
+    unsigned char bDeterm = pDeterm->IsDeterministic(pMFA);
+    if (pbDeterm) *pbDeterm = bDeterm;
+    if (bDeterm == 1) {
+      pszBuffer = static_cast<char*>(CheckedCalloc(kGeneratedExpressionBuffer, 1));
+      pDeterm->m_nDepth = 0;
+      pDeterm->m_ppMemo = nullptr;
+      pDeterm->m_nMemoSize = 0;
+      // The second parse refuses a text once twice its length plus one reaches the parser's
+      // limit, so a generation whose texts grow that long can stop there: the answer is the
+      // same (out 1, no text), only reached without building the rest.
+      pDeterm->m_nGiveUpLength = kMaxExpressionBuffer / 2;
+      char* pszGenerated;
+      if (pMFA) {
+        pszGenerated = pDeterm->CreateExpression(pMFA, pMFA->nId, 1);
+      } else {
+        pszGenerated = static_cast<char*>(CheckedMalloc(2));
+        strcpy(pszGenerated, "#");
+      }
+      memset(pszBuffer, 0, kGeneratedExpressionBuffer);
+      bool bFits = pszGenerated && !pDeterm->m_bGenFailed &&
+                   strlen(pszGenerated) < static_cast<size_t>(kGeneratedExpressionBuffer);
+      if (bFits) memcpy(pszBuffer, pszGenerated, strlen(pszGenerated) + 1);
+      free(pszGenerated);
+
+      if (bFits) {
+        // Tidy the raw text: parse it, simplify the tree and print it.
+        RegExp_Checker* pPrinter = new RegExp_Checker();
+        bFits = false;
+        if (pPrinter->ParseExpression(pszBuffer, 0)) {
+          pPrinter->SimplifyTree(pPrinter->m_pRoot);
+          char* pszPrinted = pPrinter->ExprToString(pPrinter->m_pRoot);
+          memset(pszBuffer, 0, kGeneratedExpressionBuffer);
+          if (pszPrinted &&
+              strlen(pszPrinted) < static_cast<size_t>(kGeneratedExpressionBuffer)) {
+            memcpy(pszBuffer, pszPrinted, strlen(pszPrinted) + 1);
+            bFits = true;
+          }
+          free(pszPrinted);
+        }
+        delete pPrinter;
+      }
+      if (!bFits) {
         free(pszBuffer);
         pszBuffer = nullptr;
-      } else {
-        pDeterm->m_nDepth = 0;
-        pDeterm->m_ppMemo = nullptr;
-        pDeterm->m_nMemoSize = 0;
-        // The second parse refuses a text once twice its length plus one reaches the parser's
-        // limit, so a generation whose texts grow that long can stop there: the answer is the
-        // same (out 1, no text), only reached without building the rest.
-        pDeterm->m_nGiveUpLength = kMaxExpressionBuffer / 2;
-        char* pszGenerated;
-        if (pMFA) {
-          pszGenerated = pDeterm->CreateExpression(pMFA, pMFA->nId, 1);
-        } else {
-          pszGenerated = static_cast<char*>(CheckedMalloc(2));
-          strcpy(pszGenerated, "#");
-        }
-        memset(pszBuffer, 0, kGeneratedExpressionBuffer);
-        bool bFits = pszGenerated && !pDeterm->m_bGenFailed &&
-                     strlen(pszGenerated) < static_cast<size_t>(kGeneratedExpressionBuffer);
-        if (bFits) memcpy(pszBuffer, pszGenerated, strlen(pszGenerated) + 1);
-        free(pszGenerated);
-
-        if (bFits) {
-          // Tidy the raw text: parse it, simplify the tree and print it.
-          RegExp_Checker* pPrinter = new RegExp_Checker();
-          bFits = false;
-          if (pPrinter->ParseExpression(pszBuffer, 0)) {
-            pPrinter->SimplifyTree(pPrinter->m_pRoot);
-            char* pszPrinted = pPrinter->ExprToString(pPrinter->m_pRoot);
-            memset(pszBuffer, 0, kGeneratedExpressionBuffer);
-            if (pszPrinted &&
-                strlen(pszPrinted) < static_cast<size_t>(kGeneratedExpressionBuffer)) {
-              memcpy(pszBuffer, pszPrinted, strlen(pszPrinted) + 1);
-              bFits = true;
-            }
-            free(pszPrinted);
-          }
-          delete pPrinter;
-        }
-        if (!bFits) {
-          free(pszBuffer);
-          pszBuffer = nullptr;
-        }
-        for (int i = 0; i < pDeterm->m_nMemoSize; ++i) free(pDeterm->m_ppMemo[i]);
-        free(pDeterm->m_ppMemo);
-        pDeterm->m_ppMemo = nullptr;
-        pDeterm->m_nMemoSize = 0;
       }
+      for (int i = 0; i < pDeterm->m_nMemoSize; ++i) free(pDeterm->m_ppMemo[i]);
+      free(pDeterm->m_ppMemo);
+      pDeterm->m_ppMemo = nullptr;
+      pDeterm->m_nMemoSize = 0;
     }
   }
 
   pMinimize->ClearMFA();
-  free(pszPlain);
   delete pDeterm;
   delete pMinimize;
   delete pDFA;
