@@ -35,11 +35,11 @@ double Seconds(const std::function<void()>& run) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The best of three runs: rows of a few milliseconds on a shared machine vary more than the
+// The best of five runs: rows of a few milliseconds on a shared machine vary more than the
 // ratio between two sizes.
 double BestSeconds(const std::function<void()>& run) {
   double best = Seconds(run);
-  for (int i = 0; i < 2; ++i) best = std::min(best, Seconds(run));
+  for (int i = 0; i < 4; ++i) best = std::min(best, Seconds(run));
   return best;
 }
 
