@@ -25,10 +25,10 @@ constexpr int kGeneratedExpressionBuffer = 300000;
 enum Tester_Failure {
   kTesterAnswered = 0,           // the operation answered (whatever the answer was)
   kTesterNotParsed = 1,          // a text is null or does not parse
-  kTesterSetBudget = 2,          // a text parses, but the position sets of it or of its form
-                                 // without counters pass the checker's record budget
+  kTesterSetBudget = 2,          // a text parses, but the position sets and transitions of its
+                                 // form without counters pass the checker's record budget
   kTesterPlainTooLong = 3,       // the form without counters would pass the parser's length limit
-  kTesterAutomatonTooLarge = 4,  // the subset or minimal automaton passed its memory budget
+  kTesterAutomatonTooLarge = 4,  // the subset or minimal automaton passed one of its budgets
   kTesterTextTooLong = 5,        // a text is longer than the parser takes (a printed form can be
                                  // longer than the text it was printed from)
 };

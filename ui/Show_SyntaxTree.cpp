@@ -143,8 +143,9 @@ unsigned char Show_SyntaxTree::DisplayExpression() {
   Tree_Node* root = pszText != nullptr ? m_pChecker->ParseAndComputeSets(pszText) : nullptr;
   std::free(pszText);
   if (root == nullptr) {
-    MessageBox(m_pChecker->m_bSetsRefused ? TooLargeText(L"show its syntax tree", kTesterSetBudget)
-                                          : CString(kNotCorrect));
+    MessageBox(m_pChecker->m_bSetBudgetRefused
+                   ? TooLargeText(L"show its syntax tree", kTesterSetBudget)
+                   : CString(kNotCorrect));
     delete m_pChecker;
     m_pChecker = nullptr;
     ShowWindow(SW_HIDE);

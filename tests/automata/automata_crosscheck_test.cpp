@@ -16,38 +16,7 @@
 namespace {
 
 using automata_test::Chain;
-
-// A random expression over a and b, fully parenthesised, with every operator of the syntax.
-std::string RandomExpr(std::mt19937& rng, int depth) {
-  std::uniform_int_distribution<int> pick(0, 99);
-  int r = pick(rng);
-  if (depth <= 0 || r < 25) {
-    int leaf = pick(rng);
-    if (leaf < 42) return "a";
-    if (leaf < 84) return "b";
-    if (leaf < 94) return "~";
-    return "#";
-  }
-  std::string e = RandomExpr(rng, depth - 1);
-  if (r < 45) return "(" + e + "+" + RandomExpr(rng, depth - 1) + ")";
-  if (r < 68) return "(" + e + ")(" + RandomExpr(rng, depth - 1) + ")";
-  if (r < 76) return "(" + e + ")*";
-  if (r < 82) return "(" + e + ")?";
-  if (r < 87) return "(" + e + ")!";
-  // a counter: m <= n <= 3, unbounded, or an upper bound 0
-  int m = pick(rng) % 3;
-  int kind = pick(rng) % 6;
-  std::string n;
-  if (kind == 0) {
-    n = "";
-  } else if (kind == 1) {
-    n = "0";
-  } else {
-    n = std::to_string(m + pick(rng) % (4 - m));
-    if (n == "0") n = "1";
-  }
-  return "(" + e + ")[" + std::to_string(m) + "," + n + "]";
-}
+using automata_test::RandomExpr;
 
 // Number of classes of the states' languages, by a plain fixed point over the list (a missing
 // edge leads to a sink of its own class).
