@@ -95,9 +95,8 @@ TEST_F(EquivalenceTest, ARefusedExpressionIsToldApartFromAnotherLanguage) {
                                  L"sets would take more than 16777216 records."});
 }
 
-// The pairs that were once answered "Not equal" because the tester refused them: the answer is
-// "Equal" or the refusal, never a wrong verdict.
-TEST_F(EquivalenceTest, EqualLanguagesAreNeverSaidToDiffer) {
+// The pairs that were once answered "Not equal" because the tester refused them.
+TEST_F(EquivalenceTest, EqualLanguagesOnceRefusedAreEqual) {
   std::wstring unfolded = L"a";
   for (int i = 1; i < 5000; ++i) unfolded += L"+a";
   const std::pair<std::wstring, std::wstring> pairs[] = {
@@ -106,10 +105,7 @@ TEST_F(EquivalenceTest, EqualLanguagesAreNeverSaidToDiffer) {
       {unfolded, unfolded},
   };
   for (const auto& [first, second] : pairs) {
-    std::vector<CString> boxes = Test(first.c_str(), second.c_str());
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0] == L"Equal\n" ||
-                boxes[0].Std().rfind(L"The first expression is too large to compare: ", 0) == 0)
+    EXPECT_EQ(Test(first.c_str(), second.c_str()), std::vector<CString>{L"Equal\n"})
         << first.substr(0, 12);
   }
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "automata/Language_Tester.h"
 #include "checker/RegExp_Checker.h"
 #include "platform/Platform.h"
 #include "platform/Test_Driver.h"
@@ -322,13 +323,17 @@ TEST_F(SyntaxTreeTest, ATooLargeExpressionIsToldSo) {
   EXPECT_EQ(generated, L"The expression is too large to test its language: its text is longer than "
                        L"149999 characters.");
 
-  // The expressions once answered wrongly: the language of a[0,3000]a? is deterministic.
+  // Once answered wrongly: the language of a[0,3000]a? is deterministic; the window shows an
+  // expression of it.
   m_responder->Clear();
   Show(L"a[0,3000]a?");
   EXPECT_TRUE(Boxes().empty());
   Win().m_richGenerated.GetWindowText(generated);
-  EXPECT_NE(generated, kNotDetLanguage);
-  EXPECT_FALSE(generated.IsEmpty());
+  EXPECT_TRUE(Shown(IDC_STATIC_GENERATED));
+  char* pszGenerated = Show_SyntaxTree::WideToNarrow(generated.GetString());
+  ASSERT_NE(pszGenerated, nullptr);
+  EXPECT_EQ(Language_Tester().IsLanguageEqual(pszGenerated, "a[0,3001]"), 1);
+  std::free(pszGenerated);
 }
 
 // A title is left without the conflict text from 70 characters on.
