@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "automata/Determ_Language.h"
 #include "automata/Glushkov_Automaton.h"
@@ -13,6 +14,12 @@
 
 namespace {
 
+// How counters are unfolded for the automata. The written text puts the optional copies side by
+// side; the counter-example queries and the non-determinism witness walk its Glushkov automaton,
+// so they keep it. The nested text gives the same language with an automaton linear in the
+// bounds, for the answers that depend on the language and its minimal automaton alone.
+enum Unfolding { kWrittenText, kNestedText };
+
 // Hands back the checker's sets and tree, so that it can parse again.
 void DropTree(RegExp_Checker* pChecker) {
   pChecker->FreeAllSets();
@@ -20,31 +27,57 @@ void DropTree(RegExp_Checker* pChecker) {
   pChecker->m_pRoot = nullptr;
 }
 
-// Parses the text, prints it without counters, and parses that text with its position sets.
-// Returns the counter-free text (the caller frees it) with the second tree in the checker, or
-// null when a parse fails or the counter-free text cannot be printed.
-char* PrepareCounterFree(RegExp_Checker* pChecker, const char* pszText) {
-  if (!pChecker->ParseAndComputeSets(pszText)) return nullptr;
+// Why a parse of pszText gave no tree: the set budget, the text's length or the text itself.
+Tester_Failure ParseFailure(const RegExp_Checker* pChecker, const char* pszText) {
+  if (pChecker->m_bSetBudgetRefused) return kTesterSetBudget;
+  if (2 * strlen(pszText) + 1 >= static_cast<size_t>(kMaxExpressionBuffer))
+    return kTesterTextTooLong;
+  return kTesterNotParsed;
+}
+
+// Parses the text, prints it without counters, and parses that text with the position sets of
+// the Glushkov automaton. Stores the counter-free text (the caller frees it) in *ppszPlain with
+// the second tree in the checker, or null and the reason of the failure. A nested text too long
+// for the parser falls back to the written one, which may still fit; *pbNested (when given) tells
+// whether the text taken is a nested one that differs from the written one.
+Tester_Failure PrepareCounterFree(RegExp_Checker* pChecker, const char* pszText,
+                                  Unfolding unfolding, char** ppszPlain, bool* pbNested = nullptr) {
+  *ppszPlain = nullptr;
+  if (pbNested) *pbNested = false;
+  if (!pChecker->ParseExpression(pszText, 0)) return ParseFailure(pChecker, pszText);
   char* pszPlain = pChecker->ExpandToPlainText(pChecker->m_pRoot);
-  DropTree(pChecker);
-  if (!pszPlain) return nullptr;
-  if (!pChecker->ParseAndComputeSets(pszPlain)) {
-    free(pszPlain);
-    return nullptr;
+  if (unfolding == kNestedText) {
+    char* pszNested = pChecker->ExpandToNestedText(pChecker->m_pRoot);
+    if (pszNested && pszPlain && strcmp(pszNested, pszPlain) != 0) {
+      free(pszPlain);
+      pszPlain = pszNested;
+      if (pbNested) *pbNested = true;
+    } else {
+      free(pszNested);
+    }
   }
-  return pszPlain;
+  DropTree(pChecker);
+  if (!pszPlain) return kTesterPlainTooLong;
+  if (!pChecker->ParseWithGlushkovSets(pszPlain)) {
+    const Tester_Failure failure = ParseFailure(pChecker, pszPlain);
+    free(pszPlain);
+    return failure;
+  }
+  *ppszPlain = pszPlain;
+  return kTesterAnswered;
 }
 
 // Builds the Glushkov automaton of the expression's counter-free form and returns use(automaton);
-// returns fallback when a parse fails or the counter-free text cannot be printed. Frees all it
-// made.
+// returns fallback when a step before fails, with *pFailure saying why. Frees all it made.
 template <typename R, typename F>
-R WithGlushkov(const char* pszText, R fallback, F use) {
+R WithGlushkov(const char* pszText, Unfolding unfolding, R fallback, Tester_Failure* pFailure,
+               F use) {
   RegExp_Checker* pChecker = new RegExp_Checker();
   Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
   R result = fallback;
-  char* pszPlain = PrepareCounterFree(pChecker, pszText);
-  if (pszPlain) {
+  char* pszPlain = nullptr;
+  *pFailure = PrepareCounterFree(pChecker, pszText, unfolding, &pszPlain);
+  if (*pFailure == kTesterAnswered) {
     pGlushkov->BuildGlushkov(pChecker);
     result = use(pGlushkov);
   }
@@ -55,10 +88,10 @@ R WithGlushkov(const char* pszText, R fallback, F use) {
 }
 
 // Builds the minimal automaton of the expression parsed in the checker into pMinimize, then hands
-// back the checker's tree and clears the Glushkov and subset automata. False when the subset or
-// minimal automaton passed its memory budget (pMinimize then holds nothing).
-bool BuildMinimal(RegExp_Checker* pChecker, Glushkov_Automaton* pGlushkov, Subset_DFA* pDFA,
-                  Minimize_DFA* pMinimize) {
+// back the checker's tree and clears the Glushkov and subset automata. kTesterAutomatonTooLarge
+// when the subset or minimal automaton passed its budget (pMinimize then holds nothing).
+Tester_Failure BuildMinimal(RegExp_Checker* pChecker, Glushkov_Automaton* pGlushkov,
+                          Subset_DFA* pDFA, Minimize_DFA* pMinimize) {
   pGlushkov->BuildGlushkov(pChecker);
   bool bBuilt = pDFA->BuildDFA(pGlushkov) && !pDFA->m_bTooLarge;
   if (bBuilt) {
@@ -68,43 +101,95 @@ bool BuildMinimal(RegExp_Checker* pChecker, Glushkov_Automaton* pGlushkov, Subse
   DropTree(pChecker);
   pGlushkov->ClearGlushkov();
   pDFA->ClearDFA();
-  return bBuilt;
+  return bBuilt ? kTesterAnswered : kTesterAutomatonTooLarge;
+}
+
+// The minimal automaton of one expression: prepares it and builds the automaton into pMinimize.
+// The nested unfolding keeps the automaton linear in the bounds where copies of a counter's body
+// can be told apart, but where they cannot (((a+b)[9,]+a)[3,18]: a word of the body may end at
+// many places) the subset construction tracks which copy each position is in, while on the
+// written text any later copy will do: the written road may then stay within the budgets when
+// the nested one does not, and is taken instead.
+Tester_Failure MinimalOf(const char* pszText, Unfolding unfolding, RegExp_Checker* pChecker,
+                       Glushkov_Automaton* pGlushkov, Subset_DFA* pDFA, Minimize_DFA* pMinimize) {
+  char* pszPlain = nullptr;
+  bool bNested = false;
+  Tester_Failure failure = PrepareCounterFree(pChecker, pszText, unfolding, &pszPlain, &bNested);
+  if (failure == kTesterAnswered) failure = BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize);
+  free(pszPlain);
+  if (failure == kTesterAutomatonTooLarge && bNested) {
+    pMinimize->ClearMFA();
+    return MinimalOf(pszText, kWrittenText, pChecker, pGlushkov, pDFA, pMinimize);
+  }
+  return failure;
 }
 
 }  // namespace
 
+bool Language_Tester::IsRefusal(Tester_Failure nFailure) {
+  return nFailure == kTesterSetBudget || nFailure == kTesterPlainTooLong ||
+         nFailure == kTesterAutomatonTooLarge || nFailure == kTesterTextTooLong;
+}
+
+const char* Language_Tester::RefusalText(Tester_Failure nFailure) {
+  static const std::string setBudget =
+      "its position sets would take more than " +
+      std::to_string(static_cast<long long>(RegExp_Checker::kMaxSetRecords)) + " records";
+  static const std::string plainTooLong =
+      "written without counters it would be longer than " +
+      std::to_string((kMaxExpressionBuffer - 2) / 2) + " characters";
+  static const std::string textTooLong =
+      "its text is longer than " + std::to_string((kMaxExpressionBuffer - 2) / 2) + " characters";
+  switch (nFailure) {
+    case kTesterSetBudget:
+      return setBudget.c_str();
+    case kTesterPlainTooLong:
+      return plainTooLong.c_str();
+    case kTesterAutomatonTooLarge:
+      return "its automaton would be too large for the memory budget";
+    case kTesterTextTooLong:
+      return textTooLong.c_str();
+    default:
+      return "";
+  }
+}
+
+bool Language_Tester::BeginOperation(const char* text) {
+  m_nFailure = text ? kTesterAnswered : kTesterNotParsed;
+  m_nFailedText = 0;
+  return text != nullptr;
+}
+
 unsigned char Language_Tester::IsLanguageEqual(const char* e1, const char* e2) {
-  if (!e1 && !e2) return 1;
-  if (!e1 || !e2) return 0;
+  if (!e1 && !e2) {  // two missing texts stand for the same language
+    m_nFailure = kTesterAnswered;
+    m_nFailedText = 0;
+    return 1;
+  }
+  if (!BeginOperation(e1) || !BeginOperation(e2)) {
+    m_nFailedText = e1 ? 2 : 1;
+    return 0;
+  }
   RegExp_Checker* pChecker = new RegExp_Checker();
   Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
   Subset_DFA* pDFA = new Subset_DFA();
-  Minimize_DFA* pMin1 = nullptr;
-  Minimize_DFA* pMin2 = nullptr;
-  char* pszPlain1 = nullptr;
-  char* pszPlain2 = nullptr;
+  Minimize_DFA* pMin1 = new Minimize_DFA();
+  Minimize_DFA* pMin2 = new Minimize_DFA();
   unsigned char bEqual = 0;
 
-  pszPlain1 = PrepareCounterFree(pChecker, e1);
-  if (pszPlain1) {
-    pMin1 = new Minimize_DFA();
-    if (BuildMinimal(pChecker, pGlushkov, pDFA, pMin1)) {
-      pszPlain2 = PrepareCounterFree(pChecker, e2);
-      if (pszPlain2) {
-        pMin2 = new Minimize_DFA();
-        if (BuildMinimal(pChecker, pGlushkov, pDFA, pMin2))
-          bEqual = pMin2->IsEquivalent(pMin1->m_pMFA) ? 1 : 0;
-      }
-    }
+  m_nFailedText = 1;
+  m_nFailure = MinimalOf(e1, kNestedText, pChecker, pGlushkov, pDFA, pMin1);
+  if (m_nFailure == kTesterAnswered) {
+    m_nFailedText = 2;
+    m_nFailure = MinimalOf(e2, kNestedText, pChecker, pGlushkov, pDFA, pMin2);
+  }
+  if (m_nFailure == kTesterAnswered) {
+    m_nFailedText = 0;
+    bEqual = pMin2->IsEquivalent(pMin1->m_pMFA) ? 1 : 0;
   }
 
-  DropTree(pChecker);
-  pGlushkov->ClearGlushkov();
-  pDFA->ClearDFA();
-  if (pMin1) pMin1->ClearMFA();
-  if (pMin2) pMin2->ClearMFA();
-  free(pszPlain1);
-  free(pszPlain2);
+  pMin1->ClearMFA();
+  pMin2->ClearMFA();
   delete pMin1;
   delete pMin2;
   delete pDFA;
@@ -114,7 +199,7 @@ unsigned char Language_Tester::IsLanguageEqual(const char* e1, const char* e2) {
 }
 
 char* Language_Tester::GenerateDetermExpression(const char* text, unsigned char* pbDeterm) {
-  if (!text) return nullptr;
+  if (!BeginOperation(text)) return nullptr;
   RegExp_Checker* pChecker = new RegExp_Checker();
   Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
   Subset_DFA* pDFA = new Subset_DFA();
@@ -122,71 +207,66 @@ char* Language_Tester::GenerateDetermExpression(const char* text, unsigned char*
   Determ_Language* pDeterm = new Determ_Language();
   char* pszBuffer = nullptr;
 
-  char* pszPlain = PrepareCounterFree(pChecker, text);
-  if (pszPlain) {
-    pszBuffer = static_cast<char*>(CheckedCalloc(kGeneratedExpressionBuffer, 1));
-    if (!BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize)) {
-      free(pszBuffer);
-      pszBuffer = nullptr;
-    } else {
-      MFA_State* pMFA = pMinimize->m_pMFA;
-      unsigned char bDeterm = pDeterm->IsDeterministic(pMFA);
-      if (pbDeterm) *pbDeterm = bDeterm;
-      if (bDeterm != 1) {
+  // The generator reads the minimal automaton's ids only by their order, and that order is the
+  // order in which the subset construction first reaches each state of the language (its
+  // breadth-first search meets words shortest first, then by alphabet): the same for every
+  // automaton of the language. So the nested unfolding gives the text of the written one.
+  m_nFailure = MinimalOf(text, kNestedText, pChecker, pGlushkov, pDFA, pMinimize);
+  if (m_nFailure == kTesterAnswered) {
+    MFA_State* pMFA = pMinimize->m_pMFA;
+    unsigned char bDeterm = pDeterm->IsDeterministic(pMFA);
+    if (pbDeterm) *pbDeterm = bDeterm;
+    if (bDeterm == 1) {
+      pszBuffer = static_cast<char*>(CheckedCalloc(kGeneratedExpressionBuffer, 1));
+      pDeterm->m_nDepth = 0;
+      pDeterm->m_ppMemo = nullptr;
+      pDeterm->m_nMemoSize = 0;
+      // The second parse refuses a text once twice its length plus one reaches the parser's
+      // limit, so a generation whose texts grow that long can stop there: the answer is the
+      // same (out 1, no text), only reached without building the rest.
+      pDeterm->m_nGiveUpLength = kMaxExpressionBuffer / 2;
+      char* pszGenerated;
+      if (pMFA) {
+        pszGenerated = pDeterm->CreateExpression(pMFA, pMFA->nId, 1);
+      } else {
+        pszGenerated = static_cast<char*>(CheckedMalloc(2));
+        strcpy(pszGenerated, "#");
+      }
+      memset(pszBuffer, 0, kGeneratedExpressionBuffer);
+      bool bFits = pszGenerated && !pDeterm->m_bGenFailed &&
+                   strlen(pszGenerated) < static_cast<size_t>(kGeneratedExpressionBuffer);
+      if (bFits) memcpy(pszBuffer, pszGenerated, strlen(pszGenerated) + 1);
+      free(pszGenerated);
+
+      if (bFits) {
+        // Tidy the raw text: parse it, simplify the tree and print it.
+        RegExp_Checker* pPrinter = new RegExp_Checker();
+        bFits = false;
+        if (pPrinter->ParseExpression(pszBuffer, 0)) {
+          pPrinter->SimplifyTree(pPrinter->m_pRoot);
+          char* pszPrinted = pPrinter->ExprToString(pPrinter->m_pRoot);
+          memset(pszBuffer, 0, kGeneratedExpressionBuffer);
+          if (pszPrinted &&
+              strlen(pszPrinted) < static_cast<size_t>(kGeneratedExpressionBuffer)) {
+            memcpy(pszBuffer, pszPrinted, strlen(pszPrinted) + 1);
+            bFits = true;
+          }
+          free(pszPrinted);
+        }
+        delete pPrinter;
+      }
+      if (!bFits) {
         free(pszBuffer);
         pszBuffer = nullptr;
-      } else {
-        pDeterm->m_nDepth = 0;
-        pDeterm->m_ppMemo = nullptr;
-        pDeterm->m_nMemoSize = 0;
-        // The second parse refuses a text once twice its length plus one reaches the parser's
-        // limit, so a generation whose texts grow that long can stop there: the answer is the
-        // same (out 1, no text), only reached without building the rest.
-        pDeterm->m_nGiveUpLength = kMaxExpressionBuffer / 2;
-        char* pszGenerated;
-        if (pMFA) {
-          pszGenerated = pDeterm->CreateExpression(pMFA, pMFA->nId, 1);
-        } else {
-          pszGenerated = static_cast<char*>(CheckedMalloc(2));
-          strcpy(pszGenerated, "#");
-        }
-        memset(pszBuffer, 0, kGeneratedExpressionBuffer);
-        bool bFits = pszGenerated && !pDeterm->m_bGenFailed &&
-                     strlen(pszGenerated) < static_cast<size_t>(kGeneratedExpressionBuffer);
-        if (bFits) memcpy(pszBuffer, pszGenerated, strlen(pszGenerated) + 1);
-        free(pszGenerated);
-
-        if (bFits) {
-          // Tidy the raw text: parse it, simplify the tree and print it.
-          RegExp_Checker* pPrinter = new RegExp_Checker();
-          bFits = false;
-          if (pPrinter->ParseExpression(pszBuffer, 0)) {
-            pPrinter->SimplifyTree(pPrinter->m_pRoot);
-            char* pszPrinted = pPrinter->ExprToString(pPrinter->m_pRoot);
-            memset(pszBuffer, 0, kGeneratedExpressionBuffer);
-            if (pszPrinted &&
-                strlen(pszPrinted) < static_cast<size_t>(kGeneratedExpressionBuffer)) {
-              memcpy(pszBuffer, pszPrinted, strlen(pszPrinted) + 1);
-              bFits = true;
-            }
-            free(pszPrinted);
-          }
-          delete pPrinter;
-        }
-        if (!bFits) {
-          free(pszBuffer);
-          pszBuffer = nullptr;
-        }
-        for (int i = 0; i < pDeterm->m_nMemoSize; ++i) free(pDeterm->m_ppMemo[i]);
-        free(pDeterm->m_ppMemo);
-        pDeterm->m_ppMemo = nullptr;
-        pDeterm->m_nMemoSize = 0;
       }
+      for (int i = 0; i < pDeterm->m_nMemoSize; ++i) free(pDeterm->m_ppMemo[i]);
+      free(pDeterm->m_ppMemo);
+      pDeterm->m_ppMemo = nullptr;
+      pDeterm->m_nMemoSize = 0;
     }
   }
 
   pMinimize->ClearMFA();
-  free(pszPlain);
   delete pDeterm;
   delete pMinimize;
   delete pDFA;
@@ -196,28 +276,28 @@ char* Language_Tester::GenerateDetermExpression(const char* text, unsigned char*
 }
 
 int Language_Tester::CounterExampleSplit(const char* text, int a, int b) {
-  if (!text) return -1;
-  return WithGlushkov(text, 0, [&](Glushkov_Automaton* g) { return g->CommonPredecessor(a, b); });
+  if (!BeginOperation(text)) return -1;
+  // The positions are those of the written unfolding.
+  return WithGlushkov(text, kWrittenText, 0, &m_nFailure,
+                      [&](Glushkov_Automaton* g) { return g->CommonPredecessor(a, b); });
 }
 
 char* Language_Tester::CounterExampleWord(const char* text, int p, int q) {
-  if (!text) return nullptr;
-  return WithGlushkov(text, static_cast<char*>(nullptr),
+  if (!BeginOperation(text)) return nullptr;
+  return WithGlushkov(text, kWrittenText, static_cast<char*>(nullptr), &m_nFailure,
                       [&](Glushkov_Automaton* g) { return g->WitnessWord(p, q, 0); });
 }
 
 unsigned char Language_Tester::IsLanguageDeterm(const char* text) {
-  if (!text) return 0;
+  if (!BeginOperation(text)) return 0;
   RegExp_Checker* pChecker = new RegExp_Checker();
   Glushkov_Automaton* pGlushkov = new Glushkov_Automaton();
   Subset_DFA* pDFA = new Subset_DFA();
   Minimize_DFA* pMinimize = new Minimize_DFA();
   Determ_Language* pDeterm = new Determ_Language();
   unsigned char bResult = 0;
-  char* pszPlain = PrepareCounterFree(pChecker, text);
-  if (pszPlain && BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize))
-    bResult = pDeterm->IsDeterministic(pMinimize->m_pMFA);
-  free(pszPlain);
+  m_nFailure = MinimalOf(text, kNestedText, pChecker, pGlushkov, pDFA, pMinimize);
+  if (m_nFailure == kTesterAnswered) bResult = pDeterm->IsDeterministic(pMinimize->m_pMFA);
   pMinimize->ClearMFA();
   delete pDeterm;
   delete pMinimize;
@@ -228,15 +308,18 @@ unsigned char Language_Tester::IsLanguageDeterm(const char* text) {
 }
 
 char* Language_Tester::NondetWitnessWord(const char* text) {
-  if (!text) return nullptr;
-  return WithGlushkov(text, static_cast<char*>(nullptr), [](Glushkov_Automaton* g) {
-    int nTarget = -1;
-    int nState = g->FindNondetState(&nTarget);
-    return g->WitnessWord(nState, nTarget, 1);
-  });
+  if (!BeginOperation(text)) return nullptr;
+  // The first non-determinism of the automaton depends on how the counters are written out.
+  return WithGlushkov(text, kWrittenText, static_cast<char*>(nullptr), &m_nFailure,
+                      [](Glushkov_Automaton* g) {
+                        int nTarget = -1;
+                        int nState = g->FindNondetState(&nTarget);
+                        return g->WitnessWord(nState, nTarget, 1);
+                      });
 }
 
 bool Language_Tester::ExpressionAcceptsWord(const char* text, const char* word) {
-  if (!text) return false;
-  return WithGlushkov(text, false, [&](Glushkov_Automaton* g) { return g->AcceptsWord(word); });
+  if (!BeginOperation(text)) return false;
+  return WithGlushkov(text, kNestedText, false, &m_nFailure,
+                      [&](Glushkov_Automaton* g) { return g->AcceptsWord(word); });
 }

@@ -1,8 +1,9 @@
 // Language_Tester.h: the one door from the dialogs to the language tests.
 //
-// A class without state. Each operation takes one or two expression texts (8-bit, zero-terminated,
-// kept by the caller), builds the chain of objects it needs, runs it, frees the chain on every way
-// out and returns a verdict, a state number or a new text:
+// A class whose only state is why its last operation gave no answer. Each operation takes one or
+// two expression texts (8-bit, zero-terminated, kept by the caller), builds the chain of objects
+// it needs, runs it, frees the chain on every way out and returns a verdict, a state number or a
+// new text:
 //   - a RegExp_Checker parses the expression, prints it without counters ("?", counters and "!"
 //     unfolded into union, concatenation and star) and parses that text again with its position
 //     sets, so the automata never see a counter;
@@ -10,7 +11,8 @@
 //     Minimize_DFA follow, and the minimal automaton goes to the equivalence test or to
 //     Determ_Language (decider and generator).
 // Texts returned are malloc'ed; the caller frees them with free(). Failure is told by the result
-// (see each operation).
+// (see each operation); why an operation gave no answer is kept in m_nFailure, so that a window
+// can tell a refusal (an expression too large for the road) from a definite answer.
 #ifndef ZELKORA_AUTOMATA_LANGUAGE_TESTER_H
 #define ZELKORA_AUTOMATA_LANGUAGE_TESTER_H
 
@@ -18,10 +20,36 @@
 // refused.
 constexpr int kGeneratedExpressionBuffer = 300000;
 
+// Why the last operation of a tester gave no answer. The values are fixed: the windows choose
+// their message by them.
+enum Tester_Failure {
+  kTesterAnswered = 0,           // the operation answered (whatever the answer was)
+  kTesterNotParsed = 1,          // a text is null or does not parse
+  kTesterSetBudget = 2,          // a text parses, but the position sets and transitions of its
+                                 // form without counters pass the checker's record budget
+  kTesterPlainTooLong = 3,       // the form without counters would pass the parser's length limit
+  kTesterAutomatonTooLarge = 4,  // the subset or minimal automaton passed one of its budgets
+  kTesterTextTooLong = 5,        // a text is longer than the parser takes (a printed form can be
+                                 // longer than the text it was printed from)
+};
+
 class Language_Tester {
  public:
-  Language_Tester() {}
+  Language_Tester() : m_nFailure(kTesterAnswered), m_nFailedText(0) {}
   ~Language_Tester() {}
+
+  // Why the last operation gave no answer; kTesterAnswered after an answer. Each operation sets
+  // it at its start and where a step fails; the results below are unchanged by it.
+  Tester_Failure m_nFailure;
+  // Which text of IsLanguageEqual the failure concerns (1 or 2); 0 for the other operations.
+  int m_nFailedText;
+
+  // True for the failures that refuse an expression as too large (its length, the set budget, the
+  // length of the form without counters, the automaton budget): the operation could not decide.
+  static bool IsRefusal(Tester_Failure nFailure);
+  // Why such an expression is refused, in words that continue a sentence ("its position sets
+  // would take more than 16777216 records"); "" for the other values. A static text.
+  static const char* RefusalText(Tester_Failure nFailure);
 
   // 1 when both expressions denote the same language (also when both texts are null); 0 when
   // they do not, when exactly one text is null, when a parse fails, or when an automaton grows
@@ -57,6 +85,11 @@ class Language_Tester {
   char* NondetWitnessWord(const char* text);
   // True when the expression accepts the word; false on any failure.
   bool ExpressionAcceptsWord(const char* text, const char* word);
+
+ private:
+  // Starts an operation on text: the failure record is cleared, or says kTesterNotParsed for a
+  // null text (then false).
+  bool BeginOperation(const char* text);
 };
 
 #endif

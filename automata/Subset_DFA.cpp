@@ -10,14 +10,14 @@
 //
 // Cost: proportional to the edges of the members of every node, plus sorting each reached set.
 // The number of nodes itself may be exponential in the number of positions; every record is
-// charged against m_nMemoryBudget and the build stops cleanly when the budget runs out.
+// charged against m_nMemoryBudget, every node counted against m_nStateBudget and every member
+// edge read against m_nReadBudget, and the build stops cleanly when one of them runs out.
 #include "automata/Subset_DFA.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_map>
 #include <vector>
 
 #include "checker/RegExp_Checker.h"
@@ -47,6 +47,55 @@ bool SameStates(const NFA_State_Ref* set, const std::vector<int>& states) {
   return i == states.size();
 }
 
+// The nodes made so far by their sorted member sets: open addressing with linear probing over a
+// table kept at most half full, so that a lookup reads one or two adjacent slots and adding a
+// node allocates nothing but an occasional larger table.
+class Node_Index {
+ public:
+  Node_Index() : m_slots(1024), m_nCount(0) {}
+
+  // The node with exactly these member states, or null.
+  DFA_Node* Find(const std::vector<int>& states, std::uint64_t hash) const {
+    std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask; m_slots[i].node; i = (i + 1) & mask) {
+      if (m_slots[i].hash == hash && SameStates(m_slots[i].node->pMembers, states))
+        return m_slots[i].node;
+    }
+    return nullptr;
+  }
+
+  void Add(DFA_Node* node, std::uint64_t hash) {
+    if (2 * (m_nCount + 1) > m_slots.size()) Grow();
+    Place(node, hash);
+    m_nCount += 1;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    DFA_Node* node = nullptr;
+  };
+
+  void Place(DFA_Node* node, std::uint64_t hash) {
+    std::size_t mask = m_slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (m_slots[i].node) i = (i + 1) & mask;
+    m_slots[i].hash = hash;
+    m_slots[i].node = node;
+  }
+
+  void Grow() {
+    std::vector<Slot> old(2 * m_slots.size());
+    old.swap(m_slots);
+    for (const Slot& slot : old) {
+      if (slot.node) Place(slot.node, slot.hash);
+    }
+  }
+
+  std::vector<Slot> m_slots;  // a power of two in size
+  std::size_t m_nCount;
+};
+
 NFA_State_Ref* NewRef() {
   return static_cast<NFA_State_Ref*>(CheckedCalloc(1, sizeof(NFA_State_Ref)));
 }
@@ -60,6 +109,8 @@ Subset_DFA::Subset_DFA()
       m_pAlphabet(nullptr),
       m_nAlphabet(0),
       m_nMemoryBudget(kDefaultDFAMemoryBudget),
+      m_nStateBudget(kDefaultDFAStateBudget),
+      m_nReadBudget(kDefaultDFAReadBudget),
       m_bTooLarge(0),
       m_nMemoryUsed(0) {}
 
@@ -101,7 +152,7 @@ DFA_Node* Subset_DFA::BuildDFA(Glushkov_Automaton* glushkov) {
     }
   }
 
-  std::unordered_multimap<std::uint64_t, DFA_Node*> index;
+  Node_Index index;
   std::vector<std::vector<int>> buckets(k > 0 ? k : 1);
   std::vector<Glushkov_State*> firstEdgeTo(nStates > 0 ? nStates : 1, nullptr);
   std::vector<int> stamp(nStates > 0 ? nStates : 1, 0);
@@ -109,11 +160,13 @@ DFA_Node* Subset_DFA::BuildDFA(Glushkov_Automaton* glushkov) {
   int nClosureStamp = 0;
   if (bHasEmptyWordEdges) closureStamp.assign(nStates, 0);
   bool bFailed = false;
+  std::size_t nRead = 0;  // member edges read, against m_nReadBudget
   DFA_Node* tail = nullptr;
 
   // A new node with the given sorted member states at the end of the list; null on failure.
   auto makeNode = [&](const std::vector<int>& members, const Glushkov_State* const* sources,
                       std::uint64_t hash) -> DFA_Node* {
+    if (m_nNodes >= m_nStateBudget) return nullptr;
     DFA_Node* node = static_cast<DFA_Node*>(ChargedAlloc(sizeof(DFA_Node)));
     if (!node) return nullptr;
     node->nId = m_nNodes++;
@@ -141,7 +194,7 @@ DFA_Node* Subset_DFA::BuildDFA(Glushkov_Automaton* glushkov) {
     }
     m_nMemoryUsed += kIndexEntryBytes;
     if (m_nMemoryUsed > m_nMemoryBudget) return nullptr;
-    index.emplace(hash, node);
+    index.Add(node, hash);
     return node;
   };
 
@@ -162,6 +215,11 @@ DFA_Node* Subset_DFA::BuildDFA(Glushkov_Automaton* glushkov) {
     for (NFA_State_Ref* m = cur->pMembers; m; m = m->pNext) {
       Glushkov_State* state = states[m->nState];
       if (!state) continue;
+      nRead += static_cast<std::size_t>(state->nEdges);
+      if (nRead > m_nReadBudget) {
+        bFailed = true;
+        break;
+      }
       for (Glushkov_State* e = state->pEdges; e; e = e->pNext) {
         int t = e->nState;
         if (t < 0 || t >= nStates || stamp[t] == nStamp) continue;
@@ -172,6 +230,7 @@ DFA_Node* Subset_DFA::BuildDFA(Glushkov_Automaton* glushkov) {
         buckets[idx].push_back(t);
       }
     }
+    if (bFailed) break;
     DFA_Node* lastEdge = nullptr;
     for (int i = 0; i < k && !bFailed; ++i) {
       std::vector<int>& set = buckets[i];
@@ -196,11 +255,7 @@ DFA_Node* Subset_DFA::BuildDFA(Glushkov_Automaton* glushkov) {
       }
       std::sort(set.begin(), set.end());
       std::uint64_t hash = HashStates(set);
-      DFA_Node* target = nullptr;
-      auto range = index.equal_range(hash);
-      for (auto it = range.first; it != range.second && !target; ++it) {
-        if (SameStates(it->second->pMembers, set)) target = it->second;
-      }
+      DFA_Node* target = index.Find(set, hash);
       if (!target) {
         sources.resize(set.size());
         for (std::size_t j = 0; j < set.size(); ++j) sources[j] = firstEdgeTo[set[j]];
@@ -234,7 +289,7 @@ DFA_Node* Subset_DFA::BuildDFA(Glushkov_Automaton* glushkov) {
     ClearDFA();
     m_nNodes = 0;
     m_bTooLarge = 1;
-    std::printf("warning:the automaton is too large for memory (%d states made) !\n", nMade);
+    std::printf("warning:the automaton is too large (%d states made) !\n", nMade);
     return nullptr;
   }
   return m_pNodes;

@@ -11,8 +11,9 @@
 // the sets reached on all symbols are gathered in one pass over the members' edges, so a node
 // costs time in proportion to the edges of its members; the number of nodes can still grow
 // exponentially with the number of positions ((a+b)*a(a+b)(a+b)...). The build charges every
-// record against a memory budget (m_nMemoryBudget) and stops with a clear failure when the
-// automaton would exceed it (see BuildDFA).
+// record against a memory budget (m_nMemoryBudget), counts its nodes and the member edges it
+// reads against a state and a read budget (m_nStateBudget, m_nReadBudget), and stops with a clear failure when the automaton would exceed either (see
+// BuildDFA): "the automaton is too large".
 //
 // Ownership: every node, edge and member is a separate zero-filled heap record owned by the DFA;
 // ClearDFA and the destructor free them. The alphabet belongs to the Glushkov automaton, which
@@ -39,6 +40,14 @@ typedef DFA_Node DFA_Edge;
 
 // Default memory budget of one build: the bytes of the nodes, edges and members it may make.
 constexpr std::size_t kDefaultDFAMemoryBudget = std::size_t(2) << 30;
+// Default state budget of one build: the nodes it may make. An automaton this large takes
+// seconds to build and minimise whatever its bytes; past it the answer is "too large".
+constexpr int kDefaultDFAStateBudget = 1 << 20;
+// Default read budget of one build: the member edges it may read. A node reads the edges of all
+// its members, so an automaton with few nodes but long member lists ((a+~)(a+~)...(a+~) written
+// out by hand: n nodes of up to n members with up to n edges each) costs n^3 reads; past this
+// count, a few seconds of work, the answer is "too large" as well.
+constexpr std::size_t kDefaultDFAReadBudget = std::size_t(1) << 30;
 
 class Subset_DFA {
  public:
@@ -49,6 +58,8 @@ class Subset_DFA {
   int m_nAlphabet;                   // its size
   std::size_t m_nMemoryBudget;       // bytes a build may use for its records (constructor:
                                      // kDefaultDFAMemoryBudget)
+  int m_nStateBudget;                // nodes a build may make (constructor: kDefaultDFAStateBudget)
+  std::size_t m_nReadBudget;         // member edges a build may read (kDefaultDFAReadBudget)
   unsigned char m_bTooLarge;         // 1 when the last build stopped at the budget or on an
                                      // exhausted heap
 
@@ -60,7 +71,8 @@ class Subset_DFA {
   Subset_DFA& operator=(const Subset_DFA&) = delete;
 
   // Builds the DFA of a built Glushkov automaton on a new or cleared object and returns node 0.
-  // When the automaton would pass m_nMemoryBudget, or the heap is exhausted, the build frees
+  // When the automaton would pass m_nMemoryBudget, m_nStateBudget or m_nReadBudget, or the heap
+  // is exhausted, the build frees
   // what it made, prints a warning line on standard output, sets m_bTooLarge to 1 and returns
   // null (m_pNodes null, m_nNodes 0): the caller must treat that as a failure, not as a language.
   DFA_Node* BuildDFA(Glushkov_Automaton* glushkov);

@@ -1,20 +1,27 @@
 // Benchmark of the language tester and the deterministic-language engine on growing inputs.
 //
-// Families (N doubles from row to row; "ratio" is the time over the time of the row before, so a
-// linear cost shows about 2 and a quadratic one about 4):
+// Families (N doubles from row to row; "ratio" is the time over the time of the row before, per
+// doubling of N, so a linear cost shows about 2 and a quadratic one about 4):
+//   report  CounterExampleSplit("a+a+...+a", 1, 2) and CounterExampleWord of it, N alternatives
+//           up to 74999 (the length limit): the queries of the determinism report
+//   equal   IsLanguageEqual("a[0,N]", "a[0,N]a?") up to the unfolding limit
+//   equal   IsLanguageEqual("((a+b)c)[2,N]", "((a+b)c)[2,N]") up to the unfolding limit
 //   equal   IsLanguageEqual("a[N,N]", "a[N-1,N-1]a")         a chain of N+1 states on each side
 //   equal   IsLanguageEqual("(ab+c)[N,N]", "(ab+c)[N,N]")    2N+1 states
 //   gen     GenerateDetermExpression("a[N,N]")               a chain of N+1 orbits
 //   gen     GenerateDetermExpression("(ab*)[N,N]c")          N orbits with a loop each
 //   decide  IsDeterministic on a chain of N two-state orbits (made directly, 2N states)
 //   create  CreateExpression on the same automaton (memo on)
-// Usage: bench_language_tester [largest N for the tester rows, default 16000]
+// Usage: bench_language_tester [largest N of the families after the first three, default 16000]
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "automata/Determ_Language.h"
 #include "automata/Language_Tester.h"
@@ -28,14 +35,82 @@ double Seconds(const std::function<void()>& run) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Row(const char* family, int n, const std::string& size, double seconds, double* previous) {
+// The best of five runs: rows of a few milliseconds on a shared machine vary more than the
+// ratio between two sizes.
+double BestSeconds(const std::function<void()>& run) {
+  double best = Seconds(run);
+  for (int i = 0; i < 4; ++i) best = std::min(best, Seconds(run));
+  return best;
+}
+
+// One row; the ratio is per doubling of N against the row before (N of that row in *previousN,
+// 0 for the first row of a family).
+void Row(const char* family, int n, const std::string& size, double seconds, double* previous,
+         int* previousN = nullptr) {
+  int nBefore = previousN && *previousN ? *previousN : n / 2;
   if (*previous > 0)
-    printf("%-34s N=%-7d %-28s %9.3f s   ratio %5.2f\n", family, n, size.c_str(), seconds,
-           seconds / *previous);
+    printf("%-34s N=%-7d %-28s %9.4f s   ratio %5.2f\n", family, n, size.c_str(), seconds,
+           std::pow(seconds / *previous, 1.0 / std::log2(double(n) / nBefore)));
   else
-    printf("%-34s N=%-7d %-28s %9.3f s\n", family, n, size.c_str(), seconds);
+    printf("%-34s N=%-7d %-28s %9.4f s\n", family, n, size.c_str(), seconds);
   fflush(stdout);
   *previous = seconds;
+  if (previousN) *previousN = n;
+}
+
+// N from nFirst doubling up to nLimit, and nLimit itself last.
+std::vector<int> DoublingUpTo(int nFirst, int nLimit) {
+  std::vector<int> sizes;
+  for (int n = nFirst; n < nLimit; n *= 2) sizes.push_back(n);
+  sizes.push_back(nLimit);
+  return sizes;
+}
+
+// The language-tester side of the determinism report of a union of n symbols a: the branch state
+// of the first two positions, then the counter-example word.
+void ReportRows() {
+  Language_Tester tester;
+  double previous = 0;
+  int previousN = 0;
+  for (int n : DoublingUpTo(1000, 74999)) {
+    std::string e = "a";
+    for (int i = 1; i < n; ++i) e += "+a";
+    int split = -1;
+    std::string word;
+    double t = BestSeconds([&] {
+      split = tester.CounterExampleSplit(e.c_str(), 1, 2);
+      char* w = tester.CounterExampleWord(e.c_str(), split, 2);
+      word = w ? w : "(null)";
+      free(w);
+    });
+    Row("report a+a+...+a (split, word)", n, "split=" + std::to_string(split) + " word=" + word, t,
+        &previous, &previousN);
+  }
+}
+
+// IsLanguageEqual over counters unfolded up to the longest counter-free text the parser takes.
+void CounterEqualRows() {
+  Language_Tester tester;
+  double previous = 0;
+  int previousN = 0;
+  // a[0,N]a? unfolds to 5N + 5 characters: N up to 29998.
+  for (int n : DoublingUpTo(250, 29998)) {
+    std::string bound = "[0," + std::to_string(n) + "]";
+    std::string e1 = "a" + bound, e2 = "a" + bound + "a?";
+    unsigned char equal = 0;
+    double t = BestSeconds([&] { equal = tester.IsLanguageEqual(e1.c_str(), e2.c_str()); });
+    Row("equal a[0,N] / a[0,N]a?", n, "equal=" + std::to_string(equal), t, &previous, &previousN);
+  }
+  previous = 0;
+  previousN = 0;
+  // ((a+b)c)[2,N] unfolds to 10N - 4 characters: N up to 15000.
+  for (int n : DoublingUpTo(100, 15000)) {
+    std::string e = "((a+b)c)[2," + std::to_string(n) + "]";
+    unsigned char equal = 0;
+    double t = BestSeconds([&] { equal = tester.IsLanguageEqual(e.c_str(), e.c_str()); });
+    Row("equal ((a+b)c)[2,N] twice", n, "equal=" + std::to_string(equal), t, &previous,
+        &previousN);
+  }
 }
 
 std::string Counter(const char* body, int n, const char* tail = "") {
@@ -77,6 +152,8 @@ MFA_State* ChainOfOrbits(int n) {
 int main(int argc, char** argv) {
   EnsureDeepStack(argc, argv);
   int nLargest = argc > 1 ? atoi(argv[1]) : 16000;
+  ReportRows();
+  CounterEqualRows();
   Language_Tester tester;
 
   double previous = 0;

@@ -50,12 +50,6 @@
 
 namespace {
 
-bool IsSymbolLeaf(const Node_Info* info) {
-  char c = info->cSymbol;
-  return !info->bIsOp &&
-         ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
-}
-
 Node_Info* Elements(Pos_Set set) { return set ? set->pNext : nullptr; }
 
 // Takes the set out of a node's slot (the slot becomes null); null without a slot.

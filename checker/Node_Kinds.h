@@ -21,6 +21,11 @@ inline bool IsSymbolChar(wchar_t c) { return c >= 0 && c < 128 && IsSymbolChar(c
 // An alphabet index that the 128-entry letter tables of the walks can hold.
 inline bool InLetterTable(int nLetter) { return nLetter >= 0 && nLetter < 128; }
 
+// A leaf holding a symbol (not '#' or '~'): a position.
+inline bool IsSymbolLeaf(const Node_Info* info) {
+  return !info->bIsOp && IsSymbolChar(info->cSymbol);
+}
+
 // A counter "[m,]" or "[m,-1]": no upper bound.
 inline bool IsUnboundedCounter(const Node_Info* info) {
   return info->cSymbol == '[' && info->dMax < 0.0;

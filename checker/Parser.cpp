@@ -172,6 +172,7 @@ int RegExp_Checker::BeginParse(const char* text) {
   if (!text) text = "";
   m_pRoot = nullptr;
   m_nPositions = 0;
+  m_bSetBudgetRefused = 0;
 
   std::size_t nChars = std::strlen(text);
   if (nChars >= static_cast<std::size_t>(kMaxExpressionBuffer) / 2) {

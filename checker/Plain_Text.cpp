@@ -12,6 +12,15 @@
 // A union prints without parentheses, a concatenation puts its union operands in parentheses,
 // and a star puts an operator operand in parentheses.
 //
+// The optional copies written side by side make every copy follow every earlier one: the
+// Glushkov automaton of a[0,n] has n^2/2 transitions and the subset construction reads them n
+// times over. The nested text writes them inside one another instead,
+//   e[m,n]    m copies of (e), then (e(e(...(e+~)...)+~)+~) with n - m copies of e
+//             a[0,3] -> (a(a(a+~)+~)+~)    (a+b)[1,3] -> (a+b)((a+b)(a+b+~)+~)
+// so that each copy follows only the one before: the same language, the same positions in the
+// same order, and an automaton linear in n. Its text is as long as the written one except for a
+// union operand, which needs its parentheses once more in every copy but the last.
+//
 // Unfolded counters multiply the text, and the parser refuses a text whose length L gives
 // 2 L + 1 >= kMaxExpressionBuffer. So the length is computed first, without building anything
 // (a counter's length is its copy count times its operand's length), and a text that would be
@@ -65,7 +74,7 @@ char* Put(char* out, const char* s) {
 
 }  // namespace
 
-std::size_t RegExp_Checker::PlainTextLength(Tree_Node* node) {
+std::size_t RegExp_Checker::PlainTextLength(Tree_Node* node, bool bNested) {
   if (!node || !node->pInfo) return kPlainTextTooLong;
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) return 1;
@@ -73,9 +82,9 @@ std::size_t RegExp_Checker::PlainTextLength(Tree_Node* node) {
   switch (info->cSymbol) {
     case '+':
     case '@': {
-      std::size_t l = PlainTextLength(node->pLeft);
+      std::size_t l = PlainTextLength(node->pLeft, bNested);
       if (l == kPlainTextTooLong) return kPlainTextTooLong;
-      std::size_t r = PlainTextLength(node->pRight);
+      std::size_t r = PlainTextLength(node->pRight, bNested);
       if (r == kPlainTextTooLong) return kPlainTextTooLong;
       len = l + r;
       if (info->cSymbol == '+') {
@@ -87,31 +96,33 @@ std::size_t RegExp_Checker::PlainTextLength(Tree_Node* node) {
       break;
     }
     case '*': {
-      std::size_t e = PlainTextLength(node->pLeft);
+      std::size_t e = PlainTextLength(node->pLeft, bNested);
       if (e == kPlainTextTooLong) return kPlainTextTooLong;
       len = e + (node->pLeft->pInfo->bIsOp ? 3 : 1);
       break;
     }
     case '?': {
-      std::size_t e = PlainTextLength(node->pLeft);
+      std::size_t e = PlainTextLength(node->pLeft, bNested);
       if (e == kPlainTextTooLong) return kPlainTextTooLong;
       len = e + 4;
       break;
     }
     case '!': {
-      std::size_t e = PlainTextLength(node->pLeft);
+      std::size_t e = PlainTextLength(node->pLeft, bNested);
       if (e == kPlainTextTooLong) return kPlainTextTooLong;
       len = 2 * e + 5;
       break;
     }
     case '[': {
-      std::size_t e = PlainTextLength(node->pLeft);
+      std::size_t e = PlainTextLength(node->pLeft, bNested);
       if (e == kPlainTextTooLong) return kPlainTextTooLong;
       Counter_Copies c = CountCopies(info);
       if (c.bEmptyWordOnly) return 1;
       double total = c.dPlain * static_cast<double>(e + 2) +
                      c.dOptional * static_cast<double>(e + 4) +
                      (c.bStarred ? static_cast<double>(e + 3) : 0.0);
+      // Nested, a union operand is parenthesised once more in every optional copy but the last.
+      if (bNested && IsUnion(node->pLeft) && c.dOptional > 1.0) total += 2.0 * (c.dOptional - 1.0);
       if (total > static_cast<double>(kMaxPlainLength)) return kPlainTextTooLong;
       len = static_cast<std::size_t>(total);
       break;
@@ -122,7 +133,7 @@ std::size_t RegExp_Checker::PlainTextLength(Tree_Node* node) {
   return len > kMaxPlainLength ? kPlainTextTooLong : len;
 }
 
-char* RegExp_Checker::WritePlainText(Tree_Node* node, char* out) {
+char* RegExp_Checker::WritePlainText(Tree_Node* node, char* out, bool bNested) {
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
     *out++ = info->cSymbol;
@@ -130,38 +141,38 @@ char* RegExp_Checker::WritePlainText(Tree_Node* node, char* out) {
   }
   switch (info->cSymbol) {
     case '+':
-      out = WritePlainText(node->pLeft, out);
+      out = WritePlainText(node->pLeft, out, bNested);
       *out++ = '+';
-      return WritePlainText(node->pRight, out);
+      return WritePlainText(node->pRight, out, bNested);
     case '@': {
       bool bLeftUnion = IsUnion(node->pLeft);
       bool bRightUnion = IsUnion(node->pRight);
       if (bLeftUnion) *out++ = '(';
-      out = WritePlainText(node->pLeft, out);
+      out = WritePlainText(node->pLeft, out, bNested);
       if (bLeftUnion) *out++ = ')';
       if (bRightUnion) *out++ = '(';
-      out = WritePlainText(node->pRight, out);
+      out = WritePlainText(node->pRight, out, bNested);
       if (bRightUnion) *out++ = ')';
       return out;
     }
     case '*':
       if (node->pLeft->pInfo->bIsOp) {
         *out++ = '(';
-        out = WritePlainText(node->pLeft, out);
+        out = WritePlainText(node->pLeft, out, bNested);
         return Put(out, ")*");
       }
-      out = WritePlainText(node->pLeft, out);
+      out = WritePlainText(node->pLeft, out, bNested);
       *out++ = '*';
       return out;
     case '?':
       *out++ = '(';
-      out = WritePlainText(node->pLeft, out);
+      out = WritePlainText(node->pLeft, out, bNested);
       return Put(out, "+~)");
     case '!':
       *out++ = '(';
-      out = WritePlainText(node->pLeft, out);
+      out = WritePlainText(node->pLeft, out, bNested);
       out = Put(out, ")(");
-      out = WritePlainText(node->pLeft, out);
+      out = WritePlainText(node->pLeft, out, bNested);
       return Put(out, ")*");
     case '[': {
       Counter_Copies c = CountCopies(info);
@@ -174,17 +185,30 @@ char* RegExp_Checker::WritePlainText(Tree_Node* node, char* out) {
       long nOptional = static_cast<long>(c.dOptional);
       for (long i = 0; i < nPlain; ++i) {
         *out++ = '(';
-        out = WritePlainText(node->pLeft, out);
+        out = WritePlainText(node->pLeft, out, bNested);
         *out++ = ')';
       }
-      for (long j = 0; j < nOptional; ++j) {
-        *out++ = '(';
-        out = WritePlainText(node->pLeft, out);
-        out = Put(out, "+~)");
+      if (bNested) {
+        // "(e(e(e+~)+~)+~)": each copy but the last opens a group holding the next.
+        bool bParenthesise = IsUnion(node->pLeft);
+        for (long j = 0; j < nOptional; ++j) {
+          bool bInner = bParenthesise && j + 1 < nOptional;
+          *out++ = '(';
+          if (bInner) *out++ = '(';
+          out = WritePlainText(node->pLeft, out, bNested);
+          if (bInner) *out++ = ')';
+        }
+        for (long j = 0; j < nOptional; ++j) out = Put(out, "+~)");
+      } else {
+        for (long j = 0; j < nOptional; ++j) {
+          *out++ = '(';
+          out = WritePlainText(node->pLeft, out, bNested);
+          out = Put(out, "+~)");
+        }
       }
       if (c.bStarred) {
         *out++ = '(';
-        out = WritePlainText(node->pLeft, out);
+        out = WritePlainText(node->pLeft, out, bNested);
         out = Put(out, ")*");
       }
       return out;
@@ -194,12 +218,16 @@ char* RegExp_Checker::WritePlainText(Tree_Node* node, char* out) {
   }
 }
 
-char* RegExp_Checker::ExpandToPlainText(Tree_Node* node) {
-  std::size_t len = PlainTextLength(node);
+char* RegExp_Checker::ExpandToPlainText(Tree_Node* node) { return ExpandPlain(node, false); }
+
+char* RegExp_Checker::ExpandToNestedText(Tree_Node* node) { return ExpandPlain(node, true); }
+
+char* RegExp_Checker::ExpandPlain(Tree_Node* node, bool bNested) {
+  std::size_t len = PlainTextLength(node, bNested);
   if (len == kPlainTextTooLong) return nullptr;
   char* text = static_cast<char*>(std::malloc(len + 1));
   if (!text) return nullptr;
-  char* end = WritePlainText(node, text);
+  char* end = WritePlainText(node, text, bNested);
   *end = '\0';
   return text;
 }

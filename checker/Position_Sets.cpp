@@ -27,12 +27,6 @@ namespace {
 
 inline Node_Info* Elements(Pos_Set set) { return set ? set->pNext : nullptr; }
 
-inline bool IsSymbolLeaf(const Node_Info* info) {
-  char c = info->cSymbol;
-  return !info->bIsOp &&
-         ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
-}
-
 // Copies the four fields a set element carries.
 inline void CopyElementFields(Node_Info* dst, const Node_Info* src) {
   dst->nNodeNum = src->nNodeNum;

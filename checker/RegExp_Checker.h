@@ -167,6 +167,7 @@ class RegExp_Checker {
   int m_nVerifiedSize;         // bytes of m_pVerified (0 while it is null)
   int m_nMatrixRows;           // rows and columns of m_pLetterPosMatrix (0 while it is null)
   int m_nMatrixCols;
+  unsigned char m_bSetBudgetRefused = 0;  // 1 when the last parse was refused by the set budget
 
   // ---- Construction, pools and handing back (Checker_Pools.cpp) ----
 
@@ -239,6 +240,12 @@ class RegExp_Checker {
   // operand to 0. Allocates cleared First and FollowLast arrays (no sets) and the colour array.
   // Returns the root (owned by the checker), or null.
   Tree_Node* ParseExpression(const char* text, int bZeroNullableMin);
+  // Parses and computes what the Glushkov automaton reads, and nothing more: First and Last of
+  // the root and the Follow set of every position (ComputeGlushkovSets), in records linear in the
+  // tree plus the automaton's transitions; the sets are those of ParseAndComputeSets, so the
+  // automaton is the same. Refuses, like ParseAndComputeSets, an expression whose sets pass
+  // kMaxSetRecords. Returns the root (owned by the checker), or null.
+  Tree_Node* ParseWithGlushkovSets(const char* text);
   // Parses and computes flex values, in-iteration flags, First sets (skipping repeated letters at
   // the root) and FollowLast sets (skipping repeated letters); allocates m_pVerified and the
   // colour array. Returns the root (owned by the checker), or null.
@@ -266,9 +273,15 @@ class RegExp_Checker {
   // for the tree below root.
   static double CountSetRecords(const Tree_Node* root);
   // True when the current tree's sets fit the budget; otherwise prints the line, frees the tree
-  // and the parse buffers, sets m_pRoot to null and returns false.
+  // and the parse buffers, sets m_pRoot to null, sets m_bSetBudgetRefused and returns false.
   bool SetsFitBudget();
-  // The same for a count made by the caller.
+  // The same for ParseWithGlushkovSets: the records of the positions and of the automaton's
+  // transitions (CountGlushkovRecords).
+  bool GlushkovSetsFitBudget();
+  // The records ComputeGlushkovSets takes for the tree below root: linear in the tree plus one
+  // per transition of the Glushkov automaton.
+  static double CountGlushkovRecords(const Tree_Node* root);
+  // The refusal behind all of them: true when dRecords fits kMaxSetRecords.
   bool RecordsFitBudget(double dRecords);
   // An upper bound of the set records ParseWithFollowAlt takes for the tree (in star normal form)
   // below root.
@@ -333,6 +346,11 @@ class RegExp_Checker {
 
   // First, Last and Follow sets of the subtree (for symbols, '#', '~', '+', '@', '*').
   void ComputeFirstLastFollow(Tree_Node* node);
+  // The First, Last and Follow sets of ComputeFirstLastFollow for the Glushkov automaton, each
+  // node moving its operands' First and Last chains up instead of copying them: afterwards the
+  // root's slots hold First(root) and Last(root), every position's Follow slot its Follow set,
+  // and the other First and Last slots are empty (Glushkov_Sets.cpp).
+  void ComputeGlushkovSets(Tree_Node* node);
   // First sets of the subtree; bSkipRepeated acts in the top node's own union only.
   void ComputeFirst(Tree_Node* node, int bSkipRepeated);
   // FollowLast sets of the subtree; needs the First sets and the repeat flags. An iteration
@@ -643,6 +661,16 @@ class RegExp_Checker {
   // parser would refuse it (2 x length + 1 >= kMaxExpressionBuffer); the length is computed
   // before anything is written. Reads nothing of the checker but the tree.
   char* ExpandToPlainText(Tree_Node* node);
+  // The same text with the optional copies of a bounded counter nested instead of side by side:
+  // e[m,n] is m copies "(e)", then "(e(e(...(e+~)...)+~)+~)" with n - m copies of e (a union e
+  // in parentheses in all but the last). The language and the positions, in order, are those of
+  // ExpandToPlainText, but each copy follows only the one before, so the Glushkov automaton
+  // stays linear in the bounds. The text may be longer than ExpandToPlainText's (by two
+  // characters per nested union copy); null as ExpandToPlainText, and also when this text is
+  // too long for the parser.
+  char* ExpandToNestedText(Tree_Node* node);
+  // The printer behind both.
+  char* ExpandPlain(Tree_Node* node, bool bNested);
   // Tidies a parsed tree in place, post-order: drops "~" and "#" operands that add nothing and
   // collapses nested unary operators. A node never moves (a child replacing it is copied into
   // it), so parents and m_pRoot stay valid; removed nodes go back to the pool and m_nNodes
@@ -665,10 +693,10 @@ class RegExp_Checker {
   static constexpr std::size_t kPlainTextTooLong = ~static_cast<std::size_t>(0);
   // Length of the counter-free text of the subtree, or kPlainTextTooLong when it cannot be
   // printed or reaches the parser's limit.
-  std::size_t PlainTextLength(Tree_Node* node);
+  std::size_t PlainTextLength(Tree_Node* node, bool bNested = false);
   // Writes the counter-free text of the subtree at out (its length known from PlainTextLength)
-  // and returns the end of what it wrote.
-  char* WritePlainText(Tree_Node* node, char* out);
+  // and returns the end of what it wrote. bNested: the text of ExpandToNestedText.
+  char* WritePlainText(Tree_Node* node, char* out, bool bNested = false);
 };
 
 #endif

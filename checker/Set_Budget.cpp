@@ -8,6 +8,10 @@
 // computations may take (each union copies both operands; duplicates that a computation skips
 // are counted all the same, so the count is an upper bound), and the entry refuses the parse when
 // the count passes kMaxSetRecords, as it refuses a text that is too long.
+//
+// The automata's own entry (ParseWithGlushkovSets) keeps no set per node: its records are the
+// positions and the transitions of the automaton, so its count refuses only an automaton that is
+// itself too large (a star over a union of thousands of symbols).
 #include <cstdio>
 
 #include "checker/Node_Kinds.h"
@@ -77,6 +81,48 @@ SetSizes CountNode(const Tree_Node* node, double* pTotal) {
   return s;
 }
 
+// The records ComputeGlushkovSets takes: one element per position in First and Last (moved, never
+// copied), the sentinels, and the Follow elements, one per transition. Returns the First and Last
+// sizes of the node; *pTotal gathers the records.
+struct GlushkovSizes {
+  double first = 0;
+  double last = 0;
+};
+
+GlushkovSizes CountGlushkovNode(const Tree_Node* node, double* pTotal) {
+  GlushkovSizes s;
+  if (!node) return s;
+  GlushkovSizes l = CountGlushkovNode(node->pLeft, pTotal);
+  GlushkovSizes r = CountGlushkovNode(node->pRight, pTotal);
+  const Node_Info* info = node->pInfo;
+  *pTotal += 3;  // the sentinels of First, Last and Follow
+  if (!info->bIsOp) {
+    if (IsSymbolLeaf(info)) {
+      s.first = s.last = 1;
+      *pTotal += 2;
+    }
+    return s;
+  }
+  switch (info->cSymbol) {
+    case '+':
+      s.first = l.first + r.first;
+      s.last = l.last + r.last;
+      break;
+    case '@':
+      s.first = l.first + (node->pLeft->pInfo->bNullable ? r.first : 0);
+      s.last = r.last + (node->pRight->pInfo->bNullable ? l.last : 0);
+      *pTotal += l.last * r.first;
+      break;
+    case '*':
+      s = l;
+      *pTotal += l.last * l.first;
+      break;
+    default:
+      break;  // '?', '!' and counters: no sets
+  }
+  return s;
+}
+
 }  // namespace
 
 const double RegExp_Checker::kMaxSetRecords = 16.0 * 1024 * 1024;
@@ -87,10 +133,21 @@ double RegExp_Checker::CountSetRecords(const Tree_Node* root) {
   return total;
 }
 
+double RegExp_Checker::CountGlushkovRecords(const Tree_Node* root) {
+  double total = 0;
+  CountGlushkovNode(root, &total);
+  return total;
+}
+
 bool RegExp_Checker::SetsFitBudget() { return RecordsFitBudget(CountSetRecords(m_pRoot)); }
+
+bool RegExp_Checker::GlushkovSetsFitBudget() {
+  return RecordsFitBudget(CountGlushkovRecords(m_pRoot));
+}
 
 bool RegExp_Checker::RecordsFitBudget(double dRecords) {
   if (dRecords <= kMaxSetRecords) return true;
+  m_bSetBudgetRefused = 1;
   std::printf("Error Expression!too large for its position sets\n");
   std::fflush(stdout);
   FreeTree(m_pRoot);

@@ -97,6 +97,13 @@ Tree_Node* Show_SyntaxTree::ConflictNode() const {
                                                     : m_pChecker->m_pConflictNode;
 }
 
+CString Show_SyntaxTree::TooLargeText(const wchar_t* pszTask, Tester_Failure nFailure) {
+  CString text;
+  text.Format(L"The expression is too large to %s: %s.", pszTask,
+              CString(Language_Tester::RefusalText(nFailure)).GetString());
+  return text;
+}
+
 CString Show_SyntaxTree::ConflictTitle(const char* pszText) {
   CString title;
   if (pszText != nullptr && std::strlen(pszText) < kTitleTextLimit) {
@@ -136,7 +143,9 @@ unsigned char Show_SyntaxTree::DisplayExpression() {
   Tree_Node* root = pszText != nullptr ? m_pChecker->ParseAndComputeSets(pszText) : nullptr;
   std::free(pszText);
   if (root == nullptr) {
-    MessageBox(kNotCorrect);
+    MessageBox(m_pChecker->m_bSetBudgetRefused
+                   ? TooLargeText(L"show its syntax tree", kTesterSetBudget)
+                   : CString(kNotCorrect));
     delete m_pChecker;
     m_pChecker = nullptr;
     ShowWindow(SW_HIDE);
@@ -190,7 +199,11 @@ unsigned char Show_SyntaxTree::DisplayExpression() {
     char* pszGenerated = m_pTester->GenerateDetermExpression(pszExpr, &bDeterm);
     std::free(pszExpr);
     m_staticGenerated.ShowWindow(SW_SHOWNORMAL);
-    if (bDeterm != 1) {
+    if (Language_Tester::IsRefusal(m_pTester->m_nFailure)) {
+      // The tester could not decide; that is not the answer "not deterministic".
+      m_richGenerated.SetWindowText(TooLargeText(L"test its language", m_pTester->m_nFailure));
+      m_staticGenerated.ShowWindow(SW_HIDE);
+    } else if (bDeterm != 1) {
       m_richGenerated.SetWindowText(L"The language of the expression is not deterministic!");
       m_staticGenerated.ShowWindow(SW_HIDE);
     } else if (pszGenerated == nullptr) {

@@ -9,6 +9,9 @@
 //     subtree of the conflict, with a selector (1037) that switches to the whole tree;
 //   - for a non-deterministic expression, whether its language is deterministic at all, with an
 //     equivalent deterministic expression when it is (pane 1040).
+// An expression too large for a budget (the checker's set budget, the tester's refusals) is told
+// so in words ("The expression is too large to ..."), never taken for an incorrect expression or a
+// language that is not deterministic.
 // A left click on a tree item enlarges its sub-expression in the expression pane; a right click
 // opens a menu that shows the sub-expression, lists its First or FollowLast set, or (in the whole
 // tree) runs a determinism diagnosis on it.
@@ -31,11 +34,11 @@
 
 #include <cstddef>
 
+#include "automata/Language_Tester.h"
 #include "platform/Platform.h"
 #include "ui/Resource.h"
 
 class RegExp_Checker;
-class Language_Tester;
 struct Tree_Node;
 
 class Show_SyntaxTree : public CDialog {
@@ -96,6 +99,9 @@ class Show_SyntaxTree : public CDialog {
   // The title above the tree: "SyntaxTree of:" with the text (when it has fewer than 70
   // characters) and the legend.
   static CString ConflictTitle(const char* pszText);
+  // "The expression is too large to <task>: <why>." for an expression the window cannot handle
+  // within a budget (nFailure: one of the tester's refusals).
+  static CString TooLargeText(const wchar_t* pszTask, Tester_Failure nFailure);
 
   // ---- selections, masks and colouring (Show_SyntaxTree_Marks.cpp) ----
   // flags[p] = 1 for every symbol position p under the node.

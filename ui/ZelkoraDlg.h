@@ -9,6 +9,8 @@
 //   ZelkoraDlg_Report.cpp      "Check Determinism" and the "Why?" link
 //   ZelkoraDlg_Batch.cpp       the batch test, the file choice and the equivalence test
 //   ZelkoraDlg_SyntaxTree.cpp  "Show Syntax Tree"
+//   ZelkoraDlg_Analyses.cpp    two analyses no control reaches: the older tree diagnosis and the
+//                              sub-expression language experiment
 #ifndef ZELKORA_UI_ZELKORADLG_H
 #define ZELKORA_UI_ZELKORADLG_H
 
@@ -60,8 +62,11 @@ class CMyZelkoraDlg : public CDialog {
   int m_nExamplePos2;
   int m_nBranchPos;                // branch state of the counter example
   char* m_pszCounterExample;       // counter-example word with one '|'; null outside a click
+  int m_nExampleFailure;           // why the word is missing (a Tester_Failure); 0 outside a click
   int* m_pOccNumbers;              // occurrence number per position, while subscripts are written
   int m_nSubexprLangState;         // state of the unwired sub-expression experiment
+  int m_nSubexprFailure;           // why the experiment's last test gave no answer (a
+                                   // Tester_Failure)
   int m_nReason;                   // which text the "Why?" link shows; -1 none
   CHARFORMATW m_cfSubscript;       // digit '7'
   CHARFORMATW m_cfColor0;          // digit '0'
@@ -195,12 +200,37 @@ class CMyZelkoraDlg : public CDialog {
   // test with counters, shows each line they disagree on in a message box, then the line count
   // (static 1038) and the parse failures and time of the counting pass (edit 1003).
   afx_msg void OnBnClickedTestBatch();
-  // "Test Language": "Equal\n" or "Not equal\n" for the two expressions of edits 1046 and 1047.
+  // "Test Language": "Equal\n" or "Not equal\n" for the two expressions of edits 1046 and 1047,
+  // or, when the language tester refuses one as too large, "The first (second) expression is too
+  // large to compare: <why>."
   afx_msg void OnBnClickedTestLanguage();
   // ---- end of the batch and equivalence pages ----
 
   // Syntax-tree window (ZelkoraDlg_SyntaxTree.cpp).
   afx_msg void OnBnClickedShowSyntaxTree();
+
+  // ---- analyses no control reaches (ZelkoraDlg_Analyses.cpp) ----
+  // The older recursive determinism diagnosis of the tree below node. The checker holds the
+  // First and FollowLast set of every node (ParseAndComputeSets); the caller points
+  // m_pConflictRec at four ints and may supply m_pStarChecker for the stars (without one, each
+  // star uses a checker of its own). True when no conflict is found; on a conflict the checker
+  // holds its explanation (while explanations are on) and m_pConflictRec the left and right node
+  // numbers and the two kinds (0 First/First, 1 FollowLast/First; {star, -1, -1, -1} for a star
+  // that fails the Glushkov transition-table test), unset values -1. Nothing is looked at below
+  // '?', '!' and counters.
+  bool DiagnoseTree(Tree_Node* node, RegExp_Checker* checker);
+  // Parses text and tests the language of each of its sub-expressions; prints "he" for each
+  // starred one whose language is not deterministic and "The counterExample!" when the whole
+  // expression's is not (standard output, no line ends). An expression too large for the
+  // language tester gets the line "The expression is too large to test its language: <why>.".
+  // A text that does not parse prints nothing.
+  void RunCounterExampleTest(const char* text);
+  // The experiment's post-order walk: 1 when node's language is deterministic (also for no node),
+  // 0 when it is not, kLanguageNotDecided when the tester refused it as too large. Sets
+  // m_nSubexprLangState to 1 at the first language that is not deterministic, to 2 at a
+  // deterministic one with an operand whose language is not.
+  unsigned char TestSubexpressionLanguages(Tree_Node* node);
+  static constexpr unsigned char kLanguageNotDecided = 2;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -15,7 +15,8 @@
 // records of one line serve the next.
 //
 // The equivalence test asks the language tester whether the two expressions of the third page
-// denote the same language and answers "Equal\n" or "Not equal\n".
+// denote the same language and answers "Equal\n" or "Not equal\n"; when the tester refuses an
+// expression as too large, it says so instead.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -170,8 +171,19 @@ void CMyZelkoraDlg::OnBnClickedTestLanguage() {
   }
   auto pTester = std::make_unique<Language_Tester>();
   const unsigned char eq = pTester->IsLanguageEqual(first, second);
+  const Tester_Failure nFailure = pTester->m_nFailure;
+  const int nFailedText = pTester->m_nFailedText;
   std::free(first);
   std::free(second);
   pTester.reset();
+  if (Language_Tester::IsRefusal(nFailure)) {
+    // The tester could not decide: the user is told which expression and why, not "Not equal".
+    CString refusal;
+    refusal.Format(L"The %s expression is too large to compare: %s.",
+                   nFailedText == 2 ? L"second" : L"first",
+                   CString(Language_Tester::RefusalText(nFailure)).GetString());
+    MessageBox(refusal);
+    return;
+  }
   MessageBox(eq == 1 ? L"Equal\n" : L"Not equal\n");
 }

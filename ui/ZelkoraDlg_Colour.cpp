@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "automata/Language_Tester.h"
 #include "checker/Print_Walk.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
@@ -357,6 +358,14 @@ void CMyZelkoraDlg::AppendCounterExampleWord() {
     int column = 25 + (s < 0 ? 0 : s);
     if (s >= 0 && start >= 0 && column < m_richResult.LineLength(start))
       FormatPaneChar(start + column, m_cfColor8);
+  } else if (Language_Tester::IsRefusal(static_cast<Tester_Failure>(m_nExampleFailure))) {
+    // The tester refused the expression: the line says so rather than stay empty.
+    CString why;
+    why.Format(L" not found, the expression is too large to search (%s).",
+               CString(Language_Tester::RefusalText(static_cast<Tester_Failure>(m_nExampleFailure)))
+                   .GetString());
+    m_richResult.SetSel(-1, -1);
+    m_richResult.ReplaceSel(why, FALSE);
   }
   m_richResult.SetSel(-1, -1);
   m_richResult.ReplaceSel(L"\r\n", FALSE);

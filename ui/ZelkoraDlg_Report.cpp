@@ -206,6 +206,7 @@ void CMyZelkoraDlg::OnBnClickedCheckDeterminism() {
   pChecker->FreeDiagRecord();
   std::free(m_pszCounterExample);
   m_pszCounterExample = nullptr;
+  m_nExampleFailure = kTesterAnswered;
   m_nBranchPos = 0;
   m_nExamplePos1 = 0;
   m_nExamplePos2 = 0;
@@ -383,6 +384,7 @@ char* CMyZelkoraDlg::GetCounterExampleWord(int branch, int pos) {
   Language_Tester* pTester = new Language_Tester();
   char* pszText = WideToNarrow(m_strExpr);
   char* pszWord = pTester->CounterExampleWord(pszText, branch, pos);
+  m_nExampleFailure = pTester->m_nFailure;
   std::free(pszText);
   delete pTester;
   return pszWord;

@@ -34,8 +34,28 @@ inline std::string Prepare(RegExp_Checker& ck, const char* text) {
   return root ? copy : "<null>";
 }
 
+// The language tester's road for the answers that depend on the language alone: a parse
+// without sets, the nested counter-free text (the written one where the nested text is too long,
+// or with bWritten), and a parse with the sets of the Glushkov automaton only. Returns the
+// counter-free text ("<null>" when a step fails).
+inline std::string PrepareNested(RegExp_Checker& ck, const char* text, bool bWritten = false) {
+  if (!ck.ParseExpression(text, 0)) return "<null>";
+  char* plain = bWritten ? nullptr : ck.ExpandToNestedText(ck.m_pRoot);
+  if (!plain) plain = ck.ExpandToPlainText(ck.m_pRoot);
+  ck.FreeAllSets();
+  ck.FreeTree(ck.m_pRoot);
+  ck.m_pRoot = nullptr;
+  if (!plain) return "<null>";
+  std::string copy(plain);
+  Tree_Node* root = ck.ParseWithGlushkovSets(plain);
+  std::free(plain);
+  return root ? copy : "<null>";
+}
+
 // Every automaton of one expression. The checker (its own, or a shared one handed in so that
-// many expressions need not build many pools) keeps its sets until the object goes.
+// many expressions need not build many pools) keeps its sets until the object goes. bNested
+// takes the tester's road for the language answers: PrepareNested, and the written text with
+// the same sets when the automata of the nested one pass their budgets.
 struct Chain {
   std::unique_ptr<RegExp_Checker> own;
   RegExp_Checker* ck;
@@ -44,11 +64,26 @@ struct Chain {
   Minimize_DFA min;
   std::string plain;
 
-  explicit Chain(const char* text, bool bMinimize = true, RegExp_Checker* shared = nullptr) {
+  explicit Chain(const char* text, bool bMinimize = true, RegExp_Checker* shared = nullptr,
+                 bool bNested = false) {
     if (!shared) own.reset(new RegExp_Checker);
     ck = shared ? shared : own.get();
-    plain = Prepare(*ck, text);
+    plain = bNested ? PrepareNested(*ck, text) : Prepare(*ck, text);
     if (plain == "<null>") return;
+    Build(bMinimize);
+    if (bNested && (dfa.m_bTooLarge || min.m_bTooLarge)) {
+      ck->FreeAllSets();
+      ck->FreeTree(ck->m_pRoot);
+      ck->m_pRoot = nullptr;
+      plain = PrepareNested(*ck, text, true);
+      if (plain != "<null>") Build(bMinimize);
+    }
+  }
+  // The automata of the expression parsed in the checker.
+  void Build(bool bMinimize) {
+    min.ClearMFA();
+    dfa.ClearDFA();
+    g.ClearGlushkov();
     g.BuildGlushkov(ck);
     dfa.BuildDFA(&g);
     if (bMinimize) min.Minimize(&dfa);
@@ -60,6 +95,40 @@ struct Chain {
     ck->m_pRoot = nullptr;
   }
 };
+
+// A random expression over a and b, fully parenthesised, with every operator of the syntax;
+// counters have bounds up to nMaxBound (m < nMaxBound, m <= n), or are unbounded, or have the
+// upper bound 0; without counters [m,n] when bCounters is false ('!' stays).
+inline std::string RandomExpr(std::mt19937& rng, int depth, int nMaxBound = 3,
+                              bool bCounters = true) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  int r = pick(rng);
+  if (depth <= 0 || r < 25) {
+    int leaf = pick(rng);
+    if (leaf < 42) return "a";
+    if (leaf < 84) return "b";
+    if (leaf < 94) return "~";
+    return "#";
+  }
+  std::string e = RandomExpr(rng, depth - 1, nMaxBound, bCounters);
+  if (r < 45) return "(" + e + "+" + RandomExpr(rng, depth - 1, nMaxBound, bCounters) + ")";
+  if (r < 68) return "(" + e + ")(" + RandomExpr(rng, depth - 1, nMaxBound, bCounters) + ")";
+  if (r < 76) return "(" + e + ")*";
+  if (r < 82) return "(" + e + ")?";
+  if (r < 87 || !bCounters) return "(" + e + ")!";
+  int m = pick(rng) % nMaxBound;
+  int kind = pick(rng) % 6;
+  std::string n;
+  if (kind == 0) {
+    n = "";
+  } else if (kind == 1) {
+    n = "0";
+  } else {
+    n = std::to_string(m + pick(rng) % (nMaxBound + 1 - m));
+    if (n == "0") n = "1";
+  }
+  return "(" + e + ")[" + std::to_string(m) + "," + n + "]";
+}
 
 // Glushkov automaton: "0*:1a,2a;1aF:;..." one state per slot: number, symbol, F when final, then
 // the edges as target number and symbol in list order. Then "|" and the alphabet.
@@ -262,39 +331,6 @@ inline std::set<int> Match(const Tree_Node* node, const std::string& w, int i) {
 inline bool TreeMatches(const Tree_Node* root, const std::string& w) {
   std::set<int> ends = Match(root, w, 0);
   return ends.count(static_cast<int>(w.size())) > 0;
-}
-
-// A random expression over a and b, fully parenthesised, with every operator of the syntax;
-// without counters [m,n] when bCounters is false ('!' stays).
-inline std::string RandomExpr(std::mt19937& rng, int depth, bool bCounters = true) {
-  std::uniform_int_distribution<int> pick(0, 99);
-  int r = pick(rng);
-  if (depth <= 0 || r < 25) {
-    int leaf = pick(rng);
-    if (leaf < 42) return "a";
-    if (leaf < 84) return "b";
-    if (leaf < 94) return "~";
-    return "#";
-  }
-  std::string e = RandomExpr(rng, depth - 1, bCounters);
-  if (r < 45) return "(" + e + "+" + RandomExpr(rng, depth - 1, bCounters) + ")";
-  if (r < 68) return "(" + e + ")(" + RandomExpr(rng, depth - 1, bCounters) + ")";
-  if (r < 76) return "(" + e + ")*";
-  if (r < 82) return "(" + e + ")?";
-  if (r < 87 || !bCounters) return "(" + e + ")!";
-  // a counter: m <= n <= 3, unbounded, or an upper bound 0
-  int m = pick(rng) % 3;
-  int kind = pick(rng) % 6;
-  std::string n;
-  if (kind == 0) {
-    n = "";
-  } else if (kind == 1) {
-    n = "0";
-  } else {
-    n = std::to_string(m + pick(rng) % (4 - m));
-    if (n == "0") n = "1";
-  }
-  return "(" + e + ")[" + std::to_string(m) + "," + n + "]";
 }
 
 // Every word over the symbols up to the given length, the empty word first.

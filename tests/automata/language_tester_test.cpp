@@ -20,40 +20,83 @@ std::string Take(char* text) {
 // A counter-free text too long for the parser: the operation fails at the rewriting step.
 const char* const kUnfoldsTooLong = "a[1,99999]";
 
+// A union of 8000 symbols under a star: its Glushkov automaton has 64 million edges, and its
+// position sets pass the checker's record budget.
+std::string StarredUnion(int n) {
+  std::string s = "(";
+  for (int i = 1; i < n; ++i) s += "a+";
+  return s + "a)*";
+}
+const std::string kStarredUnion = StarredUnion(8000);
+
+// One character more than the parser takes.
+const std::string kTooLongText(150000, 'a');
+
 struct EqualCase {
   const char* e1;
   const char* e2;
   unsigned char expected;
+  Tester_Failure failure;  // why there is no answer, kTesterAnswered when there is one
+  int failedText;          // which text the failure concerns
 };
 
 TEST(LanguageTesterTest, EquivalenceUnfoldsCountersAndFailsSafely) {
   const EqualCase cases[] = {
-      {"a[2,3]", "aa(a+~)", 1},
-      {"a+b", "b+a", 1},
-      {"a*", "(a*)*", 1},
-      {"(aa)*", "a(aa)*", 0},
-      {"#", "#", 1},
-      {"~", "#", 0},
-      {"ab", "abc", 0},
-      {"a?b", "b+ab", 1},
-      {"a!", "aa*", 1},
-      {"(a+b)!", "(a+b)(a+b)*", 1},
-      {"a[0,0]b", "b", 1},
-      {"a[2,-1]", "aaa*", 1},
-      {nullptr, nullptr, 1},
-      {"a", nullptr, 0},
-      {nullptr, "a", 0},
-      {"a b", "a b", 0},
-      {"a", "a b", 0},
-      {kUnfoldsTooLong, kUnfoldsTooLong, 0},
+      {"a[2,3]", "aa(a+~)", 1, kTesterAnswered, 0},
+      {"a+b", "b+a", 1, kTesterAnswered, 0},
+      {"a*", "(a*)*", 1, kTesterAnswered, 0},
+      {"(aa)*", "a(aa)*", 0, kTesterAnswered, 0},
+      {"#", "#", 1, kTesterAnswered, 0},
+      {"~", "#", 0, kTesterAnswered, 0},
+      {"ab", "abc", 0, kTesterAnswered, 0},
+      {"a?b", "b+ab", 1, kTesterAnswered, 0},
+      {"a!", "aa*", 1, kTesterAnswered, 0},
+      {"(a+b)!", "(a+b)(a+b)*", 1, kTesterAnswered, 0},
+      {"a[0,0]b", "b", 1, kTesterAnswered, 0},
+      {"a[2,-1]", "aaa*", 1, kTesterAnswered, 0},
+      {nullptr, nullptr, 1, kTesterAnswered, 0},
+      {"a", nullptr, 0, kTesterNotParsed, 2},
+      {nullptr, "a", 0, kTesterNotParsed, 1},
+      {"a b", "a b", 0, kTesterNotParsed, 1},
+      {"a", "a b", 0, kTesterNotParsed, 2},
+      {kUnfoldsTooLong, kUnfoldsTooLong, 0, kTesterPlainTooLong, 1},
+      {"a*", kUnfoldsTooLong, 0, kTesterPlainTooLong, 2},
+      {kStarredUnion.c_str(), "a*", 0, kTesterSetBudget, 1},
+      {"a*", kStarredUnion.c_str(), 0, kTesterSetBudget, 2},
+      {kTooLongText.c_str(), "a", 0, kTesterTextTooLong, 1},
+      // The first text decides first: the second is not looked at.
+      {"a b", kStarredUnion.c_str(), 0, kTesterNotParsed, 1},
   };
   Language_Tester t;
   for (const EqualCase& c : cases) {
+    const std::string name = std::string(c.e1 ? c.e1 : "null").substr(0, 20) + " vs " +
+                             std::string(c.e2 ? c.e2 : "null").substr(0, 20);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(t.IsLanguageEqual(c.e1, c.e2), c.expected)
-        << (c.e1 ? c.e1 : "null") << " vs " << (c.e2 ? c.e2 : "null");
+    const unsigned char eq = t.IsLanguageEqual(c.e1, c.e2);
     testing::internal::GetCapturedStdout();
+    EXPECT_EQ(eq, c.expected) << name;
+    EXPECT_EQ(t.m_nFailure, c.failure) << name;
+    EXPECT_EQ(t.m_nFailedText, c.failedText) << name;
   }
+}
+
+// A refusal is told in words that continue "... too large to ...: ".
+TEST(LanguageTesterTest, RefusalsAreToldInWords) {
+  EXPECT_TRUE(Language_Tester::IsRefusal(kTesterSetBudget));
+  EXPECT_TRUE(Language_Tester::IsRefusal(kTesterPlainTooLong));
+  EXPECT_TRUE(Language_Tester::IsRefusal(kTesterAutomatonTooLarge));
+  EXPECT_TRUE(Language_Tester::IsRefusal(kTesterTextTooLong));
+  EXPECT_FALSE(Language_Tester::IsRefusal(kTesterAnswered));
+  EXPECT_FALSE(Language_Tester::IsRefusal(kTesterNotParsed));
+  EXPECT_STREQ(Language_Tester::RefusalText(kTesterSetBudget),
+               "its position sets would take more than 16777216 records");
+  EXPECT_STREQ(Language_Tester::RefusalText(kTesterPlainTooLong),
+               "written without counters it would be longer than 149999 characters");
+  EXPECT_STREQ(Language_Tester::RefusalText(kTesterAutomatonTooLarge),
+               "its automaton would be too large for the memory budget");
+  EXPECT_STREQ(Language_Tester::RefusalText(kTesterTextTooLong),
+               "its text is longer than 149999 characters");
+  EXPECT_STREQ(Language_Tester::RefusalText(kTesterNotParsed), "");
 }
 
 struct GenerateCase {
@@ -210,6 +253,44 @@ TEST(LanguageTesterTest, CounterExampleSplitAndWord) {
   EXPECT_EQ(Take(t.CounterExampleWord("a b", 0, 2)), "(null)");
   EXPECT_EQ(Take(t.CounterExampleWord(kUnfoldsTooLong, 0, 2)), "(null)");
   testing::internal::GetCapturedStdout();
+}
+
+// Every operation leaves in m_nFailure why it gave no answer; its result stays what it was.
+TEST(LanguageTesterTest, EveryOperationRecordsWhyItGaveNoAnswer) {
+  struct Row {
+    const char* name;
+    const char* text;
+    Tester_Failure failure;
+  };
+  const Row rows[] = {
+      {"an answer", "a+a", kTesterAnswered},
+      {"null text", nullptr, kTesterNotParsed},
+      {"text that does not parse", "a b", kTesterNotParsed},
+      {"form without counters too long", kUnfoldsTooLong, kTesterPlainTooLong},
+      {"position sets past the budget", kStarredUnion.c_str(), kTesterSetBudget},
+      {"text longer than the parser takes", kTooLongText.c_str(), kTesterTextTooLong},
+  };
+  Language_Tester t;
+  // Runs one operation with its diagnostic lines kept off the output; returns why it failed.
+  auto why = [&t](auto operation) {
+    testing::internal::CaptureStdout();
+    operation();
+    testing::internal::GetCapturedStdout();
+    return t.m_nFailure;
+  };
+  for (const Row& r : rows) {
+    unsigned char out = 0;
+    EXPECT_EQ(why([&] { free(t.GenerateDetermExpression(r.text, &out)); }), r.failure)
+        << "generate, " << r.name;
+    EXPECT_EQ(why([&] { t.IsLanguageDeterm(r.text); }), r.failure) << "determ, " << r.name;
+    EXPECT_EQ(why([&] { t.CounterExampleSplit(r.text, 1, 2); }), r.failure) << "split, " << r.name;
+    EXPECT_EQ(why([&] { free(t.CounterExampleWord(r.text, 0, 2)); }), r.failure)
+        << "word, " << r.name;
+    EXPECT_EQ(why([&] { free(t.NondetWitnessWord(r.text)); }), r.failure) << "witness, " << r.name;
+    EXPECT_EQ(why([&] { t.ExpressionAcceptsWord(r.text, "a"); }), r.failure)
+        << "accepts, " << r.name;
+    EXPECT_EQ(t.m_nFailedText, 0) << r.name;
+  }
 }
 
 TEST(LanguageTesterTest, FurtherOperationsAnswerForTheExpressionWithItsOptionsAndCounters) {

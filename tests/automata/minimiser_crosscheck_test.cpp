@@ -89,7 +89,7 @@ TEST(MinimiserCrossCheck, AgreeOnRandomExpressionsWithAndWithoutCounters) {
   RegExp_Checker shared;
   for (int round = 0; round < 10000; ++round) {
     // Every other expression without counters; depths 3 to 5.
-    std::string expr = RandomExpr(rng, 3 + round % 3, round % 2 == 0);
+    std::string expr = RandomExpr(rng, 3 + round % 3, 3, round % 2 == 0);
     Chain chain(expr.c_str(), true, &shared);
     ExpectSameAsLive(chain, expr);
     if (HasFailure()) return;
@@ -102,7 +102,7 @@ TEST(MinimiserCrossCheck, FirstHopcroftEquivalenceAnswersAsTheLiveOne) {
   RegExp_Checker shared2;
   int nEqual = 0;
   for (int round = 0; round < 10000; ++round) {
-    std::string e1 = RandomExpr(rng, 3 + round % 2, round % 3 != 0);
+    std::string e1 = RandomExpr(rng, 3 + round % 2, 3, round % 3 != 0);
     // Half of the pairs are the same language written differently.
     std::string e2;
     switch (round % 4) {
@@ -113,7 +113,7 @@ TEST(MinimiserCrossCheck, FirstHopcroftEquivalenceAnswersAsTheLiveOne) {
         e2 = "(" + e1 + ")(" + e1 + ")*+~";
         break;
       default:
-        e2 = RandomExpr(rng, 3 + round % 2, round % 3 != 0);
+        e2 = RandomExpr(rng, 3 + round % 2, 3, round % 3 != 0);
     }
     Chain first(e1.c_str(), true, &shared1);
     Chain second(e2.c_str(), true, &shared2);

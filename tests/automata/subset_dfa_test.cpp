@@ -117,11 +117,46 @@ TEST(SubsetDfa, AutomatonBeyondTheBudgetFailsClearly) {
   min.Minimize(&dfa);
   EXPECT_EQ(min.m_bTooLarge, 1);
   EXPECT_EQ(min.m_pMFA, nullptr);
-  // With the default budget the same automaton is built.
+  // With the default budgets the same automaton is built.
   Subset_DFA full;
   ASSERT_NE(full.BuildDFA(&g), nullptr);
   EXPECT_EQ(full.m_nNodes, (1 << 13) + 1);
   EXPECT_EQ(full.m_bTooLarge, 0);
+}
+
+// The state and read budgets stop a build whose bytes would fit: too many nodes, or a few nodes
+// whose members have many edges ((a+~) written out 60 times: a quadratic Glushkov automaton,
+// 61 nodes reading up to 1770 member edges each, 36050 in all).
+TEST(SubsetDfa, StateAndReadBudgetsStopTheBuild) {
+  std::string written;
+  for (int i = 0; i < 60; ++i) written += "(a+~)";
+  struct Case {
+    const char* expression;
+    int nStateBudget;
+    std::size_t nReadBudget;
+    const char* printed;  // "" when the build succeeds
+  } cases[] = {
+      {"(a+b)*a(a+b)[12,12]", 1000, kDefaultDFAReadBudget,
+       "warning:the automaton is too large (1000 states made) !\n"},
+      {"(a+b)*a(a+b)[12,12]", (1 << 13) + 1, kDefaultDFAReadBudget, ""},
+      {written.c_str(), kDefaultDFAStateBudget, 20000,
+       "warning:the automaton is too large (16 states made) !\n"},
+      {written.c_str(), kDefaultDFAStateBudget, 40000, ""},
+  };
+  for (const Case& c : cases) {
+    RegExp_Checker ck;
+    ASSERT_NE(automata_test::Prepare(ck, c.expression), "<null>");
+    Glushkov_Automaton g;
+    g.BuildGlushkov(&ck);
+    Subset_DFA dfa;
+    dfa.m_nStateBudget = c.nStateBudget;
+    dfa.m_nReadBudget = c.nReadBudget;
+    testing::internal::CaptureStdout();
+    DFA_Node* nodes = dfa.BuildDFA(&g);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.expression;
+    EXPECT_EQ(nodes == nullptr, c.printed[0] != 0) << c.expression;
+    EXPECT_EQ(dfa.m_bTooLarge, c.printed[0] != 0) << c.expression;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -73,6 +75,40 @@ TEST_P(EquivalencePairTest, AnswersInOneMessageBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, EquivalencePairTest, ::testing::ValuesIn(kCases));
+
+// A union of n symbols under a star.
+std::wstring StarredUnion(int n) {
+  std::wstring s = L"(";
+  for (int i = 1; i < n; ++i) s += L"a+";
+  return s + L"a)*";
+}
+
+// An expression the tester cannot decide on is named and the reason given, never "Not equal".
+TEST_F(EquivalenceTest, ARefusedExpressionIsToldApartFromAnotherLanguage) {
+  EXPECT_EQ(Test(L"a[1,99999]", L"a*"),
+            std::vector<CString>{L"The first expression is too large to compare: written without "
+                                 L"counters it would be longer than 149999 characters."});
+  // 8000 symbols under a star: a Glushkov automaton of 64 million edges.
+  const std::wstring big = StarredUnion(8000);
+  EXPECT_EQ(Test(L"a*", big.c_str()),
+            std::vector<CString>{L"The second expression is too large to compare: its position "
+                                 L"sets would take more than 16777216 records."});
+}
+
+// The pairs that were once answered "Not equal" because the tester refused them.
+TEST_F(EquivalenceTest, EqualLanguagesOnceRefusedAreEqual) {
+  std::wstring unfolded = L"a";
+  for (int i = 1; i < 5000; ++i) unfolded += L"+a";
+  const std::pair<std::wstring, std::wstring> pairs[] = {
+      {L"a[0,2800]", L"a[0,2800]"},
+      {L"a[0,3000]a?", L"a[0,3001]"},
+      {unfolded, unfolded},
+  };
+  for (const auto& [first, second] : pairs) {
+    EXPECT_EQ(Test(first.c_str(), second.c_str()), std::vector<CString>{L"Equal\n"})
+        << first.substr(0, 12);
+  }
+}
 
 TEST_F(EquivalenceTest, ReadsTheEditsAsTheyStandAtEachPress) {
   EXPECT_EQ(Test(L"a*", L"(a+~)*"), std::vector<CString>{L"Equal\n"});

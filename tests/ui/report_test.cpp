@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "automata/Language_Tester.h"
 #include "checker/RegExp_Checker.h"
 #include "platform/Platform.h"
 #include "platform/Test_Driver.h"
@@ -611,18 +612,29 @@ TEST_F(PaneLinesTest, ASymbolAndItsIndexTakeTheKindAndTheSubscript) {
 TEST_F(PaneLinesTest, TheCounterExampleWordMarksTheSymbolAfterTheSplit) {
   struct Word_Case {
     const char* word;
-    const wchar_t* line;  // marked
+    Tester_Failure failure;  // why the tester gave no word
+    const wchar_t* line;     // marked
   } cases[] = {
-      {"ab|c", L"     One counter example:ab<8c>"},
-      {"|a", L"     One counter example:<8a>"},
-      {"ab|", L"     One counter example:ab"},
-      {nullptr, L"     One counter example:"},
+      {"ab|c", kTesterAnswered, L"     One counter example:ab<8c>"},
+      {"|a", kTesterAnswered, L"     One counter example:<8a>"},
+      {"ab|", kTesterAnswered, L"     One counter example:ab"},
+      // No word in the language (a conflict behind '#'): the line ends there.
+      {nullptr, kTesterAnswered, L"     One counter example:"},
+      // A refused expression: the line says why there is no word.
+      {nullptr, kTesterSetBudget,
+       L"     One counter example: not found, the expression is too large to search (its "
+       L"position sets would take more than 16777216 records)."},
+      {nullptr, kTesterAutomatonTooLarge,
+       L"     One counter example: not found, the expression is too large to search (its "
+       L"automaton would be too large for the memory budget)."},
   };
   for (const Word_Case& c : cases) {
     SCOPED_TRACE(c.word ? c.word : "null");
     Write(L"x\r\n     One counter example:");
     m_dlg->m_pszCounterExample = c.word ? strdup(c.word) : nullptr;
+    m_dlg->m_nExampleFailure = c.failure;
     m_dlg->AppendCounterExampleWord();
+    m_dlg->m_nExampleFailure = kTesterAnswered;
     std::free(m_dlg->m_pszCounterExample);
     m_dlg->m_pszCounterExample = nullptr;
     Marked_Line expected = ParseMarked(c.line);
@@ -721,6 +733,26 @@ TEST_F(ReportTest, TheConflictSymbolIsTheFirstOfSetAThatSetBHolds) {
   count = 10;
   m_dlg->CountSymbolInTree(tree.root->pRight, 'a', count);
   EXPECT_EQ(count, 11);
+}
+
+// A union of 8000 symbols under a star has a Glushkov automaton of 64 million edges: the tester
+// refuses it, and the counter-example line says so instead of staying empty.
+TEST_F(ReportTest, ARefusedCounterExampleIsExplainedOnItsLine) {
+  std::wstring expr = L"(";
+  for (int i = 1; i < 8000; ++i) expr += L"a+";
+  expr += L"a)*";
+  Check(expr.c_str());
+  std::vector<std::wstring> lines = Lines();
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(lines[0], L"The regular expression is non-deterministic!");
+  const std::wstring kExample = L"     One counter example:";
+  std::size_t k = 0;
+  while (k < lines.size() && lines[k].compare(0, kExample.size(), kExample) != 0) ++k;
+  ASSERT_LT(k, lines.size());
+  EXPECT_EQ(lines[k], kExample + L" not found, the expression is too large to search (its position "
+                                 L"sets would take more than 16777216 records).");
+  EXPECT_EQ(lines[k + 1], L"       one match of a is:a");
+  EXPECT_EQ(m_dlg->m_nExampleFailure, kTesterAnswered) << "nothing of the click is left";
 }
 
 // ---------------------------------------------------------------------------------------------

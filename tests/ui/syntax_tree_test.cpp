@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "automata/Language_Tester.h"
 #include "checker/RegExp_Checker.h"
 #include "platform/Platform.h"
 #include "platform/Test_Driver.h"
@@ -317,6 +318,55 @@ TEST_F(SyntaxTreeTest, FirstExpressionThatDoesNotParseStillMakesTheWindowHidden)
   ASSERT_NE(m_dlg->m_pSyntaxTreeDlg, nullptr);
   EXPECT_TRUE(Win().m_bCreated);
   EXPECT_FALSE(Win().IsWindowVisible());
+}
+
+// Expressions too large for a budget are told so, not taken for incorrect ones or for languages
+// that are not deterministic.
+TEST_F(SyntaxTreeTest, ATooLargeExpressionIsToldSo) {
+  // A union of 10000 symbols: its sets at every node pass the record budget; the window stays
+  // hidden.
+  std::wstring wide = L"a";
+  for (int i = 1; i < 10000; ++i) wide += L"+a";
+  m_responder->Clear();
+  Show(wide.c_str());
+  EXPECT_EQ(Boxes(), (std::vector<std::wstring>{
+                         L"The expression is too large to show its syntax tree: its position sets "
+                         L"would take more than 16777216 records."}));
+  EXPECT_FALSE(Win().IsWindowVisible());
+
+  // Shown, but its language cannot be tested: the counter unfolds past the parser's limit.
+  m_responder->Clear();
+  Show(L"a[0,60000]a");
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(Win().IsWindowVisible());
+  EXPECT_EQ(Text(IDC_VERDICT), kNonDetVerdict);
+  CString generated;
+  Win().m_richGenerated.GetWindowText(generated);
+  EXPECT_EQ(generated, L"The expression is too large to test its language: written without counters "
+                       L"it would be longer than 149999 characters.");
+  EXPECT_FALSE(Shown(IDC_STATIC_GENERATED));
+
+  // Shown, but its printed form ((a+a)*)*... has 150003 characters, more than the tester takes.
+  m_responder->Clear();
+  testing::internal::CaptureStdout();  // the parser's warning repeats the whole printed form
+  Show((L"(a+a)" + std::wstring(50000, L'*')).c_str());
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(Boxes().empty());
+  Win().m_richGenerated.GetWindowText(generated);
+  EXPECT_EQ(generated, L"The expression is too large to test its language: its text is longer than "
+                       L"149999 characters.");
+
+  // Once answered wrongly: the language of a[0,3000]a? is deterministic; the window shows an
+  // expression of it.
+  m_responder->Clear();
+  Show(L"a[0,3000]a?");
+  EXPECT_TRUE(Boxes().empty());
+  Win().m_richGenerated.GetWindowText(generated);
+  EXPECT_TRUE(Shown(IDC_STATIC_GENERATED));
+  char* pszGenerated = Show_SyntaxTree::WideToNarrow(generated.GetString());
+  ASSERT_NE(pszGenerated, nullptr);
+  EXPECT_EQ(Language_Tester().IsLanguageEqual(pszGenerated, "a[0,3001]"), 1);
+  std::free(pszGenerated);
 }
 
 // A title is left without the conflict text from 70 characters on.
