@@ -14,6 +14,7 @@
 #include <cwchar>
 
 #include "automata/Language_Tester.h"
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 #include "ui/Pane_Format.h"
 #include "ui/Text_Conversion.h"
@@ -47,8 +48,6 @@ END_MESSAGE_MAP()
 
 Show_SyntaxTree::Show_SyntaxTree(CWnd* pParent)
     : CDialog(IDD_SYNTAXTREE, pParent),
-      m_pChecker(nullptr),
-      m_pTester(nullptr),
       m_bIsDeterm(0),
       m_pNonDetPos(nullptr),
       m_pSelPos(nullptr),
@@ -68,13 +67,17 @@ Show_SyntaxTree::Show_SyntaxTree(CWnd* pParent)
 }
 
 Show_SyntaxTree::~Show_SyntaxTree() {
-  std::free(m_pNonDetPos);
-  std::free(m_pSelPos);
-  std::free(m_pEmptyNum);
-  std::free(m_pEmptyMark);
+  FreeDisplayArrays();
   std::free(m_pszNonDetMask);
-  delete m_pChecker;
-  delete m_pTester;
+}
+
+// The per-display arrays, indexed by position and by node number.
+void Show_SyntaxTree::FreeDisplayArrays() {
+  FreeAndClear(m_pNonDetPos);
+  FreeAndClear(m_pSelPos);
+  FreeAndClear(m_pEmptyNum);
+  FreeAndClear(m_pEmptyMark);
+  m_nEmptyCount = 0;
 }
 
 void Show_SyntaxTree::DoDataExchange(CDataExchange* pDX) {
@@ -119,45 +122,33 @@ CString Show_SyntaxTree::ConflictTitle(const char* pszText) {
 
 unsigned char Show_SyntaxTree::DisplayExpression() {
   AfxInitRichEdit2();
-  delete m_pChecker;
-  m_pChecker = nullptr;
+  m_pChecker.reset();
 
   if (!m_bCreated) {
     Create(IDD_SYNTAXTREE);
     m_bCreated = 1;
   }
 
-  delete m_pTester;
-  m_pTester = nullptr;
-  m_pChecker = new RegExp_Checker;
+  m_pTester.reset();
+  m_pChecker = std::make_unique<RegExp_Checker>();
   m_pChecker->m_bExplain = 0;
-  std::free(m_pNonDetPos);
-  std::free(m_pSelPos);
-  std::free(m_pEmptyNum);
-  std::free(m_pEmptyMark);
-  m_pNonDetPos = m_pSelPos = m_pEmptyMark = nullptr;
-  m_pEmptyNum = nullptr;
-  m_nEmptyCount = 0;
+  FreeDisplayArrays();
 
-  char* pszText = WideToNarrow(m_strExpr);
-  Tree_Node* root = pszText != nullptr ? m_pChecker->ParseAndComputeSets(pszText) : nullptr;
-  std::free(pszText);
+  Malloc_Ptr<char> pszText(WideToNarrow(m_strExpr));
+  Tree_Node* root = pszText != nullptr ? m_pChecker->ParseAndComputeSets(pszText.get()) : nullptr;
   if (root == nullptr) {
     MessageBox(m_pChecker->m_bSetBudgetRefused
                    ? TooLargeText(L"show its syntax tree", kTesterSetBudget)
                    : CString(kNotCorrect));
-    delete m_pChecker;
-    m_pChecker = nullptr;
+    m_pChecker.reset();
     ShowWindow(SW_HIDE);
     return 0;
   }
 
   // The window shows and works on the re-printed form.
-  char* pszPrinted = m_pChecker->ExprToString(root);
-  wchar_t* pszWide = NarrowToWide(pszPrinted);
-  m_strExpr = pszWide;
-  std::free(pszWide);
-  std::free(pszPrinted);
+  Malloc_Ptr<char> pszPrinted(m_pChecker->ExprToString(root));
+  Malloc_Ptr<wchar_t> pszWide(NarrowToWide(pszPrinted.get()));
+  m_strExpr = pszWide.get();
 
   const int nPositions = m_pChecker->m_nPositions;
   const int nRootNum = root->pInfo->nNodeNum;
@@ -166,7 +157,6 @@ unsigned char Show_SyntaxTree::DisplayExpression() {
   m_pEmptyNum = static_cast<int*>(CheckedMalloc((size_t(nRootNum) + 1) * sizeof(int)));
   for (int i = 0; i <= nRootNum; ++i) m_pEmptyNum[i] = -1;
   m_pEmptyMark = static_cast<unsigned char*>(CheckedCalloc(size_t(nRootNum) + 2, 1));
-  m_nEmptyCount = 0;
 
   double dReturn = -1.0;
   m_bIsDeterm = m_pChecker->CheckDetermCounting(root, 0, 1.0, &dReturn, 1, 1) ? 1 : 0;
@@ -193,11 +183,13 @@ unsigned char Show_SyntaxTree::DisplayExpression() {
     m_richGenerated.SetWindowText(L"");
     m_staticGenerated.ShowWindow(SW_HIDE);
   } else {
-    m_pTester = new Language_Tester;
+    m_pTester = std::make_unique<Language_Tester>();
     unsigned char bDeterm = 0;
-    char* pszExpr = WideToNarrow(m_strExpr);
-    char* pszGenerated = m_pTester->GenerateDetermExpression(pszExpr, &bDeterm);
-    std::free(pszExpr);
+    Malloc_Ptr<char> pszGenerated;
+    {
+      Malloc_Ptr<char> pszExpr(WideToNarrow(m_strExpr));
+      pszGenerated.reset(m_pTester->GenerateDetermExpression(pszExpr.get(), &bDeterm));
+    }
     m_staticGenerated.ShowWindow(SW_SHOWNORMAL);
     if (Language_Tester::IsRefusal(m_pTester->m_nFailure)) {
       // The tester could not decide; that is not the answer "not deterministic".
@@ -209,11 +201,9 @@ unsigned char Show_SyntaxTree::DisplayExpression() {
     } else if (pszGenerated == nullptr) {
       m_richGenerated.SetWindowText(L"The auto generated expression is to long!");
     } else {
-      wchar_t* pszShown = NarrowToWide(pszGenerated);
-      m_richGenerated.SetWindowText(pszShown != nullptr ? pszShown : L"");
-      std::free(pszShown);
+      Malloc_Ptr<wchar_t> pszShown(NarrowToWide(pszGenerated.get()));
+      m_richGenerated.SetWindowText(pszShown != nullptr ? pszShown.get() : L"");
     }
-    std::free(pszGenerated);
   }
 
   const long nGenerated = m_richGenerated.GetTextLength();
@@ -242,16 +232,15 @@ void Show_SyntaxTree::FillTree() {
     InsertNode(m_pChecker->m_pRoot, nullptr, TVI_SORT, 0, 0);
     m_comboMode.ShowWindow(SW_HIDE);
   } else {
-    char* pszPart = m_pChecker->ConflictPartText(conflict, m_pChecker->m_nConflictPos1);
+    Malloc_Ptr<char> pszPart(m_pChecker->ConflictPartText(conflict, m_pChecker->m_nConflictPos1));
     verdict = L"The regular expression is non-deterministic! ";
-    title = ConflictTitle(pszPart);
+    title = ConflictTitle(pszPart.get());
     InsertNode(conflict, nullptr, TVI_SORT, 1, 0);
     m_comboMode.ShowWindow(SW_SHOW);
     m_comboMode.ResetContent();
     m_comboMode.AddString(L"Non-deterministic subtree");
     m_comboMode.AddString(L"The whole tree");
     m_comboMode.SetCurSel(0);
-    std::free(pszPart);
   }
   SetDlgItemText(IDC_VERDICT, verdict);
   SetDlgItemText(IDC_TREE_TITLE, title);

@@ -33,8 +33,10 @@
 #define ZELKORA_UI_SHOW_SYNTAXTREE_H
 
 #include <cstddef>
+#include <memory>
 
 #include "automata/Language_Tester.h"
+#include "checker/RegExp_Checker.h"
 #include "platform/Platform.h"
 #include "ui/Resource.h"
 
@@ -56,8 +58,10 @@ class Show_SyntaxTree : public CDialog {
   static wchar_t* NarrowToWide(const char* s);
 
   // ---- members ----
-  RegExp_Checker* m_pChecker;    // checker of the shown expression; null after a failed display
-  Language_Tester* m_pTester;    // made by a display of a non-deterministic expression
+  std::unique_ptr<RegExp_Checker> m_pChecker;  // checker of the shown expression; null after a
+                                               // failed display
+  std::unique_ptr<Language_Tester> m_pTester;  // made by a display of a non-deterministic
+                                               // expression
   CString m_strExpr;             // the expression; its re-printed form once it parsed
   unsigned char m_bIsDeterm;     // verdict of the determinism test with counters
   unsigned char* m_pNonDetPos;   // by position (positions + 1): 1 inside the conflict subtree
@@ -128,6 +132,8 @@ class Show_SyntaxTree : public CDialog {
   // node number of the first node, in post-order, whose covered nodes are as many as
   // m_nVisited. *pbMarked and *pnCount as for ExpressionMask.
   void SelectionMask(Tree_Node* node, int* pnRoot, unsigned char* pbMarked, int* pnCount);
+  // Frees the per-display arrays (m_pNonDetPos, m_pSelPos, m_pEmptyNum, m_pEmptyMark).
+  void FreeDisplayArrays();
   // Clears the selection (m_pSelPos, m_pEmptyMark) and m_nVisited.
   void ClearSelection();
 
