@@ -35,6 +35,7 @@
 #include <memory>
 
 #include "automata/Language_Tester.h"
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 #include "ui/ZelkoraDlg.h"
 
@@ -67,10 +68,9 @@ void WriteConflictRecord(int* pRec, int nLeft, int nRight, int nKind1, int nKind
 // True when the star's printed text passes the Glushkov transition-table test on the star
 // checker, which is handed back empty afterwards.
 bool StarPassesTableTest(RegExp_Checker* pStarChecker, Tree_Node* node, RegExp_Checker* checker) {
-  char* pszText = checker->ExprToString(node);
-  if (pszText == nullptr || !ParserTakes(pszText)) {
+  Malloc_Ptr<char> pszText(checker->ExprToString(node));
+  if (pszText == nullptr || !ParserTakes(pszText.get())) {
     // No text the table test could read: the star is not re-examined.
-    std::free(pszText);
     return true;
   }
   // The caller supplies the star checker; without one a checker serves this call alone.
@@ -80,12 +80,11 @@ bool StarPassesTableTest(RegExp_Checker* pStarChecker, Tree_Node* node, RegExp_C
     pOwn = std::make_unique<RegExp_Checker>();
     pStar = pOwn.get();
   }
-  const bool bPasses = pStar->ParseAndCheckGlushkov(pszText);
+  const bool bPasses = pStar->ParseAndCheckGlushkov(pszText.get());
   pStar->FreeFirstLastSets();
   pStar->FreeTree(pStar->m_pRoot);
   pStar->FreeLetterArrays();
   pStar->m_pRoot = nullptr;
-  std::free(pszText);
   return bPasses;
 }
 
@@ -164,12 +163,11 @@ unsigned char CMyZelkoraDlg::TestSubexpressionLanguages(Tree_Node* node) {
     d = l;  // (E*)* denotes the language of E*, tested just before (m_nSubexprFailure is its)
   } else {
     auto pPrinter = std::make_unique<RegExp_Checker>();
-    char* pszText = pPrinter->ExprToString(node);
+    Malloc_Ptr<char> pszText(pPrinter->ExprToString(node));
     auto pTester = std::make_unique<Language_Tester>();
-    d = pTester->IsLanguageDeterm(pszText);
+    d = pTester->IsLanguageDeterm(pszText.get());
     m_nSubexprFailure = pTester->m_nFailure;
     if (Language_Tester::IsRefusal(pTester->m_nFailure)) d = kLanguageNotDecided;
-    std::free(pszText);
   }
 
   if (d == 0 && m_nSubexprLangState == 0)

@@ -348,10 +348,9 @@ void CMyZelkoraDlg::AppendCounterExampleWord() {
       else
         word += *p;
     }
-    wchar_t* wide = NarrowToWide(word.c_str());
+    Malloc_Ptr<wchar_t> wide(NarrowToWide(word.c_str()));
     m_richResult.SetSel(-1, -1);
-    m_richResult.ReplaceSel(wide != nullptr ? wide : L"", FALSE);
-    std::free(wide);
+    m_richResult.ReplaceSel(wide != nullptr ? wide.get() : L"", FALSE);
     // The word follows the 25 characters of "     One counter example:".
     int line = m_richResult.GetLineCount() - 1;
     int start = m_richResult.LineIndex(line);
@@ -463,15 +462,14 @@ void CMyZelkoraDlg::AppendSetConditionDetail(const char* text1, int type1, Pos_S
   std::string text = std::string(setName(type1)) + "{ " + (text1 ? text1 : "") + " } $ " +
                      setName(type2) + "{ " + (text2 ? text2 : "") + " }\n={" + listSet(setA) +
                      "} $ {" + listSet(setB) + "}\n={" + shared + "}\n^&\n";
-  wchar_t* wide = NarrowToWide(text.c_str());
+  Malloc_Ptr<wchar_t> wide(NarrowToWide(text.c_str()));
   if (wide == nullptr) return;
-  for (wchar_t* p = wide; *p != L'\0'; ++p) {
+  for (wchar_t* p = wide.get(); *p != L'\0'; ++p) {
     if (*p == L'$') *p = L'\x22C2';
     else if (*p == L'^') *p = L'\x2260';
     else if (*p == L'&') *p = L'\x2205';
   }
   m_richResult.SetSel(-1, -1);
-  m_richResult.ReplaceSel(wide, FALSE);
-  std::free(wide);
+  m_richResult.ReplaceSel(wide.get(), FALSE);
   if (m_pszCounterExample == nullptr) FindConflictSymbol(setA, setB);
 }
