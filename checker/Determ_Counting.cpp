@@ -75,7 +75,8 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
       if (!CheckDetermCounting(R, bInIteration, dFactor, &nReturnFlexRight, nExplain,
                                bListElements))
         return false;
-      *pFlexOut = nReturnFlexLeft > nReturnFlexRight ? nReturnFlexLeft : nReturnFlexRight;
+      *pFlexOut =
+          UnionFlex(L->pInfo->bNullable, R->pInfo->bNullable, nReturnFlexLeft, nReturnFlexRight);
       Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
       Pos_Set* firstR = &m_pFirst[R->pInfo->nNodeNum];
       Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
@@ -207,7 +208,7 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
           return false;
         // The repeat ratio uses the counter's own incoming factor.
         double dRatio = RepeatRatio(dFactor * m);
-        info->bRepeat = (n > m || nReturnFlexLeft >= dRatio || nReturnFlexLeft == -1.0) ? 1 : 0;
+        info->bRepeat = (n > m || FlexReachesRatio(nReturnFlexLeft, dRatio)) ? 1 : 0;
         if (m - 0.0 < 0.01 || nReturnFlexLeft == -1.0)
           *pFlexOut = -1.0;
         else

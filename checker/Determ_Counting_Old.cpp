@@ -79,7 +79,8 @@ bool RegExp_Checker::CheckDetermCountingOld(Tree_Node* pNode, unsigned char bInI
       if (!CheckDetermCountingOld(R, bInIteration, dFactor, &nReturnFlexRight, nExplain,
                                   bListElements))
         return false;
-      *pFlexOut = nReturnFlexLeft > nReturnFlexRight ? nReturnFlexLeft : nReturnFlexRight;
+      *pFlexOut =
+          UnionFlex(L->pInfo->bNullable, R->pInfo->bNullable, nReturnFlexLeft, nReturnFlexRight);
       Pos_Set firstL = m_pFirst[L->pInfo->nNodeNum];
       Pos_Set firstR = m_pFirst[R->pInfo->nNodeNum];
       if (HasElements(firstR) && w.LettersClash(firstL, firstR))
@@ -137,8 +138,7 @@ bool RegExp_Checker::CheckDetermCountingOld(Tree_Node* pNode, unsigned char bInI
                                     bListElements))
           return false;
         // The repeat ratio uses the counter's own incoming factor.
-        if (n > m || nReturnFlexLeft >= RepeatRatio(dFactor * m) || nReturnFlexLeft == -1.0)
-          info->bRepeat = 1;
+        if (n > m || FlexReachesRatio(nReturnFlexLeft, RepeatRatio(dFactor * m))) info->bRepeat = 1;
         if (m - 0.0 < 0.01 || nReturnFlexLeft == -1.0)
           *pFlexOut = -1.0;
         else

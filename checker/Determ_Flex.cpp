@@ -17,13 +17,11 @@
 // Beside the sets a flex value travels up (1.0 for a leaf, -1.0 for "unbounded") and, with the
 // factor that travels down (the product of the upper bounds of the enclosing counters, -1.0 below
 // a star), decides whether a counter may follow itself (its repeat flag): a[2,2]a passes because
-// the counter's ratio 2.0 is above its body's flex 1.0, a[2,3]a fails because n > m.
-//
-// Where the verdicts of the two tests part: a counter whose upper bound does not exceed its lower
-// bound, over a body that cannot be skipped but ends in an iteration (flex -1.0), as in
-// (b?a!)[1,1]b. CheckDetermCounting lets such a counter follow itself because of the body's flex
-// -1.0 and finds b1 clashing with the last b; here the counter repeats only when n > m or its
-// ratio is at most the body's flex, and the expression passes.
+// the counter's ratio 2.0 is above its body's flex 1.0, a[2,3]a fails because n > m. A body of
+// unbounded length (a negative flex) reaches every ratio but the infinite one of a counter read
+// once: (b?a!)[2,2]b fails (aa is one copy or two, so the next b may start the second copy or
+// end the word), (b?a!)[1,1]b passes. The repeat rule and the flex of a union are the ones
+// CheckDetermCounting uses (RepeatRatio, FlexReachesRatio, UnionFlex).
 //
 // Iterations: '*', an unbounded counter e[m,] and '!' (one or more, e[1,]) test their body with
 // the factor -1.0, set no bound on the flex (-1.0), run T2 and wrap their FollowLast around to
@@ -156,7 +154,8 @@ struct FlexStep {
     double nReturnFlexRight = -1.0;
     if (!ck.CheckDetermFlex(L, dFactor, &nReturnFlexLeft)) return false;
     if (!ck.CheckDetermFlex(R, dFactor, &nReturnFlexRight)) return false;
-    *pFlexOut = nReturnFlexLeft > nReturnFlexRight ? nReturnFlexLeft : nReturnFlexRight;
+    *pFlexOut =
+        ck.UnionFlex(L->pInfo->bNullable, R->pInfo->bNullable, nReturnFlexLeft, nReturnFlexRight);
     Pos_Set* firstR = FirstOf(R);
     Pos_Set* followR = FollowLastOf(R);
 
@@ -265,7 +264,7 @@ struct FlexStep {
     } else {
       if (!ck.CheckDetermFlex(node->pLeft, n * dFactor, &nReturnFlexLeft)) return false;
       double dRatio = ck.RepeatRatio(dFactor * m);
-      if (n > m || dRatio <= nReturnFlexLeft) info->bRepeat = 1;
+      if (n > m || ck.FlexReachesRatio(nReturnFlexLeft, dRatio)) info->bRepeat = 1;
       *pFlexOut = (m - 0.0 < 0.01) ? -1.0 : nReturnFlexLeft * n * 1.0 / m;
       bBodyRepeats = n - 1.0 > 0.01;  // the body can occur twice in a row
     }

@@ -78,7 +78,8 @@ double RegExp_Checker::ComputeFlex(Tree_Node* node, double dFactor) {
     case '+': {
       double nReturnFlexLeft = ComputeFlex(L, dFactor);
       double nReturnFlexRight = ComputeFlex(R, dFactor);
-      flex = nReturnFlexLeft > nReturnFlexRight ? nReturnFlexLeft : nReturnFlexRight;
+      flex = UnionFlex(L && L->pInfo->bNullable, R && R->pInfo->bNullable, nReturnFlexLeft,
+                       nReturnFlexRight);
       break;
     }
     case '@': {
@@ -113,7 +114,7 @@ double RegExp_Checker::ComputeFlex(Tree_Node* node, double dFactor) {
       double fE = L ? L->pInfo->dFlex : 1.0;
       flex = (m - 0.0 < 0.01 || fE == -1.0) ? -1.0 : fE * n / m;
       double ratio = RepeatRatio(dFactor * n);
-      if (n > m || ratio <= fE || fE == -1.0) info->bRepeat = 1;
+      if (n > m || FlexReachesRatio(fE, ratio)) info->bRepeat = 1;
       break;
     }
     default:
@@ -135,6 +136,26 @@ double RegExp_Checker::ConcatFlex(bool bLeftNullable, bool bRightNullable, doubl
   if (bRightNullable) return dFlexLeft;
   if (bLeftNullable) return dFlexRight;
   return 1.0;
+}
+
+// An unbounded operand of a union that cannot be skipped makes the union unbounded: its words
+// split into copies of the union in more than one way, so no count pins the copies read. In
+// (b!+a)[2,2]a, bb is one copy or two, and the next a may be the second copy or the last a.
+// Taking the larger number there (1.0 over -1.0) lost that. A union that may be skipped keeps the
+// larger number: its copies may be empty anyway, and what an unbounded operand adds there the
+// checks of a nullable part already find.
+double RegExp_Checker::UnionFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
+                                 double dFlexRight) {
+  if (!bLeftNullable && !bRightNullable && (dFlexLeft < 0.0 || dFlexRight < 0.0)) return -1.0;
+  return dFlexLeft > dFlexRight ? dFlexLeft : dFlexRight;
+}
+
+// An unbounded flex stands above every bound, so it reaches every finite ratio; the infinite
+// ratio of a counter read once (scaled bound 1) it does not: such a counter never follows
+// itself, as in (b?a!)[1,1]b.
+bool RegExp_Checker::FlexReachesRatio(double dFlex, double dRatio) {
+  if (dFlex < 0.0) return dRatio != std::numeric_limits<double>::infinity();
+  return dFlex >= dRatio;
 }
 
 void RegExp_Checker::MarkIterNodes(Tree_Node* node) {

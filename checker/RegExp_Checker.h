@@ -366,9 +366,17 @@ class RegExp_Checker {
   // of the left (right) operand when only the right (left) one is, 1.0 when neither is.
   static double ConcatFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
                            double dFlexRight);
+  // The flex value of a union from its operands': unbounded (-1.0) when neither operand is
+  // nullable and one of them is unbounded (below 0), else the larger of the two as numbers.
+  static double UnionFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
+                          double dFlexRight);
   // The ratio a counter's body's flex is held against to decide its repeat flag, from the
   // counter's bound scaled by its factor: k / (k - 1), infinite (reached by no flex) for k = 1.
   static double RepeatRatio(double dScaledBound);
+  // Whether a body's flex value reaches a counter's repeat ratio, so that the counter may follow
+  // itself: a bounded flex when it is at least the ratio, an unbounded one (below 0) whenever the
+  // ratio is finite.
+  static bool FlexReachesRatio(double dFlex, double dRatio);
 
   // a ++ b: a fresh chain of copies (elements of a, then of b; with bSkipSeenLetters b gives only
   // letters not seen before). Returns the first copy, whose pTail is the last, or null when

@@ -50,6 +50,21 @@ const VerdictCase kVerdicts[] = {
     {"(ab)[2,2]a", true, -1, -1, "", false, 0},
     {"(ab)[2,3]a", false, 1, 0, "(ab)[2,3]a", false, 1},
     {"a(ba[1,2])[1,2]", true, -1, -1, "", false, 0},
+    // A body of unbounded length lets a counter follow itself unless the counter is read once.
+    // So does an alternative of unbounded length when the union cannot be skipped: in
+    // (b!+a)[2,2]a, bb is one copy or two, so the next a may be the second copy or the last a.
+    // A union that may be skipped keeps the conflict its nullable parts show.
+    {"(b!+a)[2,2]a", false, 1, 0, "(b!+a)[2,2]a", false, 2},
+    {"(b[1,]+a)[2,2]a", false, 1, 0, "(b[1,-1]+a)[2,2]a", false, 2},
+    {"((bb)!+a)[2,2]a", false, 1, 0, "((bb)!+a)[2,2]a", false, 3},
+    {"((b!)[2,3]+a)[2,2]a", false, 1, 0, "((b!)[2,3]+a)[2,2]a", false, 2},
+    {"c(b!+a)[2,2]a", false, 1, 0, "c(b!+a)[2,2]a", false, 3},
+    {"(b*+a)[2,2]a", false, 2, 2, "(b*+a)[2,2]a", false, 2},
+    {"(bb*+a)[2,2]a", false, 4, 4, "bb*", true, 1},
+    {"(b!+a)[2,2]", true, -1, -1, "", false, 0},  // the next b is b1 either way
+    {"(b!+a)[1,1]a", true, -1, -1, "", false, 0},
+    {"(b?a!)[1,1]b", true, -1, -1, "", false, 0},
+    {"(b?a!)[2,2]b", false, 1, 0, "(b?a!)[2,2]b", false, 1},
     // A concatenation passes the factor to an operand that is nullable itself: below a star,
     // a[2,2] (not nullable) counts with the factor 1.0 and cannot follow itself, (a[2,2])?
     // counts with -1.0 and can.
@@ -167,6 +182,11 @@ TEST(DetermCounting, FlexValuesAndRepeatFlags) {
       {"a?b", 1.0, "0000"},
       {"a?b?", -1.0, "00000"},
       {"a*+b", 1.0, "0000"},
+      // A union that cannot be skipped is unbounded when an operand is; a counter read once
+      // does not repeat over an unbounded body.
+      {"b!+a", -1.0, "0100"},
+      {"(b!+a)[2,2]", -1.0, "01001"},
+      {"(b?a!)[1,1]", -1.0, "000100"},
   };
   for (const FlexCase& c : cases) {
     RegExp_Checker ck;

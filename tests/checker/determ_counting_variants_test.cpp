@@ -86,6 +86,11 @@ const Conflict_Case kFlagsCases[] = {
     {"a[2,2]a", true, -1, -1, "", false, 0},
     {"(ab)!c", true, -1, -1, "", false, 0},
     {"#", true, -1, -1, "", false, 0},
+    // A union with an alternative of unbounded length makes the counter over it repeat; a
+    // counter read once does not repeat.
+    {"(b!+a)[2,2]a", false, 1, 0, "(b!+a)[2,2]a", false, 2},
+    {"((bb)!+a)[2,2]a", false, 1, 0, "((bb)!+a)[2,2]a", false, 3},
+    {"(b?a!)[1,1]b", true, -1, -1, "", false, 0},
 };
 
 class FlagsTable : public ::testing::TestWithParam<Conflict_Case> {};
@@ -161,6 +166,9 @@ const Conflict_Case kOldCases[] = {
     {"(a+a)[2,0]", true, -1, -1, "", false, 0},
     {"a[2,0]a", true, -1, -1, "", false, 0},
     {"(ab)!c", true, -1, -1, "", false, 0},
+    // A counter read once does not repeat, whatever its body's flex.
+    {"(b!+a)[1,1]a", true, -1, -1, "", false, 0},
+    {"((b+~)a!)[1,1]b", true, -1, -1, "", false, 0},
 };
 
 class OldTable : public ::testing::TestWithParam<Conflict_Case> {};
@@ -340,7 +348,7 @@ void SetRepeatFlags(Tree_Node* node, double dFactor, bool bLiveConcat, bool bLiv
       }
       double fE = L->pInfo->dFlex;
       double ratio = RegExp_Checker::RepeatRatio(dFactor * (bLiveRatio ? m : n));
-      info->bRepeat = (n > m || fE >= ratio || fE == -1.0) ? 1 : 0;
+      info->bRepeat = (n > m || RegExp_Checker::FlexReachesRatio(fE, ratio)) ? 1 : 0;
       return;
     }
   }
@@ -558,10 +566,10 @@ TEST(DetermCountingVariants, AgreeWithTheLiveTestExceptThroughTheirOwnRules) {
     CompareOld(j, expr, live, cmp);
   };
   // One expression of each class first: the ratio of a counter whose upper bound is below its
-  // lower bound, a union inside a counter that may follow itself (where the live test takes the
-  // union's flex 1.0 over -1.0 and misses b1b2b1b2 then a3 or a4), a counter in a counter, and a
-  // star.
-  for (const char* expr : {"(b?a[2,3])[3,2]b", "((bb)!+a)[2,2]a", "a[1,2][2,2]", "a*a"})
+  // lower bound, a counter in a counter, and a star; and a union inside a counter that may
+  // follow itself through the unbounded alternative (bb)!, which all tests refuse: after b1b2b1b2
+  // an a may be a3 or a4.
+  for (const char* expr : {"(b?a[2,3])[3,2]b", "a[1,2][2,2]", "a*a", "((bb)!+a)[2,2]a"})
     compare(expr);
   unsigned seed = 111;
   for (int i = 0; i < 100000 && !HasFailure(); ++i) compare(RandomExpr(seed, 6, kShapes[i % 2]));

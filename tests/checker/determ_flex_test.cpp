@@ -66,6 +66,19 @@ const VerdictCase kVerdicts[] = {
     // A counter passes n x factor to its body: inside [3,3] the ratio of [2,2] is 6 / 5.
     {"((c?a[2,3])[2,2])[3,3]c", false},
     {"((c?a[2,3])[2,2])[1,1]c", true},
+    // A body of unbounded length makes a counter follow itself unless it is read once: in
+    // (b?a!)[2,2]b, aa is one copy or two, so the next b may start the second copy or be the
+    // last b. An alternative of unbounded length does the same to a union that cannot be skipped.
+    {"(b?a!)[2,2]b", false},
+    {"(b?a[1,])[2,2]b", false},
+    {"((b+~)a[2,])[3,2]b", false},
+    {"(b?a!)[1,1]b", true},
+    {"(b!+a)[2,2]a", false},
+    {"(b[1,]+a)[2,2]a", false},
+    {"((bb)!+a)[2,2]a", false},
+    {"((b!)[2,3]+a)[2,2]a", false},
+    {"(b!+a)[2,2]", true},  // the next b is b1 either way
+    {"(b!+a)[1,1]a", true},
     // Unbounded counters iterate like a star.
     {"a[1,]a", false},
     {"a[1,-1]a", false},
@@ -125,11 +138,13 @@ TEST(DetermFlex, FlexValuesAndRepeatFlags) {
       // The inner counter's flex 1.5 equals the outer ratio 3 / (3 - 1): the outer repeats.
       {"(a[2,3])[3,3]", 1.5, "011"},
       {"(a[2,3])[2,2]", 1.5, "010"},
-      // A body without bound scales like any other flex, and does not make a counter repeat.
+      // A body without bound scales like any other flex, and makes a counter repeat unless the
+      // counter is read once (its ratio divides by zero).
       {"(a*)[2,3]", -1.5, "001"},
-      {"(a*)[2,2]", -1.0, "000"},
+      {"(a*)[2,2]", -1.0, "001"},
       {"(a?)[2,3]", -1.5, "001"},
-      {"(b?a!)[2,2]", -1.0, "000100"},
+      {"(b?a!)[2,2]", -1.0, "000101"},
+      {"(b?a!)[1,1]", -1.0, "000100"},
       {"a[0,3]", -1.0, "01"},
       // Iterations without bound, and an upper bound 0.
       {"a[1,]", -1.0, "01"},
@@ -144,6 +159,11 @@ TEST(DetermFlex, FlexValuesAndRepeatFlags) {
       {"ab?", 1.0, "0000"},
       {"a?b?", -1.0, "00000"},
       {"a*+b", 1.0, "0000"},
+      // A union that cannot be skipped is unbounded when an operand is; one that can be skipped
+      // takes the larger number.
+      {"b!+a", -1.0, "0100"},
+      {"(b!)[2,3]+a", -1.0, "01100"},
+      {"(b!+a)[2,2]", -1.0, "01001"},
       {"a[2,3]+b[3,3]", 1.5, "01000"},
   };
   for (const auto& c : cases) {
@@ -286,11 +306,10 @@ TEST(DetermFlex, DeepestTrees) {
 
 // The batch test runs both tests on every line (this one on the tree of ParseAndCheckFlex, the
 // test with counters on ParseExpression's tree with lower bounds of nullable counters set to 0)
-// and shows every line on which they disagree. They disagree by design on one point only: the
-// test with counters also lets a counter follow itself when its body's flex is -1.0, where this
-// test asks for n > m or a ratio at most the body's flex. So (b?a!)[1,1]b is deterministic here
-// and not there: a counted part that cannot repeat ends in a!, and only the test with counters
-// lets b1 follow it. Given the other test's repeat flags, this test reaches its verdict.
+// and shows every line on which they disagree. Whether a counter may follow itself is decided by
+// one rule in both (RegExp_Checker::FlexReachesRatio, with the flex of a union from UnionFlex),
+// so they agree also on counted parts over bodies of unbounded length, where that rule decides:
+// a counted part read once, as in (b?a!)[1,1]b, never follows itself; one read more often does.
 const char* const kPostfix[] = {"*",     "?",     "!",     "[1,]",  "[2,]",
                                 "[0,]",  "[1,1]", "[2,2]", "[3,2]", "[2,3]",
                                 "[0,1]", "[2,0]", "[3,3]", "[0,2]"};
@@ -309,29 +328,24 @@ std::string RandomPart(unsigned& seed, int depth) {
          kNoMore[choice % 4];
 }
 
-// Copies the repeat flags the test with counters set onto the same nodes of another tree.
-void CopyRepeatFlags(Tree_Node* from, Tree_Node* to) {
-  if (from == nullptr || to == nullptr) return;
-  if (from->pInfo->bRepeat) to->pInfo->bRepeat = 1;
-  CopyRepeatFlags(from->pLeft, to->pLeft);
-  CopyRepeatFlags(from->pRight, to->pRight);
-}
-
-TEST(DetermFlex, DisagreesWithTheTestWithCountersOnlyByRepeatFlags) {
-  const char* const kByDesign[] = {"(b?a!)[1,1]b", "(b?a[1,])[2,2]b", "((b+~)a[2,])[3,2]b"};
-  for (const char* expr : kByDesign) {
+TEST(DetermFlex, AgreesWithTheTestWithCountersOnCountedPartsOfUnboundedLength) {
+  const VerdictCase kCases[] = {
+      {"(b?a!)[1,1]b", true},
+      {"(b?a[1,])[2,2]b", false},     // after a2a2, b may be b1 or b3
+      {"((b+~)a[2,])[3,2]b", false},  // after six a's, b may start the third copy or end
+  };
+  for (const VerdictCase& c : kCases) {
     RegExp_Checker flex;
     RegExp_Checker counting;
-    EXPECT_TRUE(flex.ParseAndCheckFlex(expr)) << expr;
-    Tree_Node* root = counting.ParseExpression(expr, 1);
+    EXPECT_EQ(flex.ParseAndCheckFlex(c.expr), c.bDeterm) << c.expr;
+    Tree_Node* root = counting.ParseExpression(c.expr, 1);
     double dReturn = -1.0;
-    EXPECT_FALSE(counting.CheckDetermCounting(root, 0, 1.0, &dReturn, 0, 1)) << expr;
+    EXPECT_EQ(counting.CheckDetermCounting(root, 0, 1.0, &dReturn, 0, 1), c.bDeterm) << c.expr;
   }
 
   RegExp_Checker batch;
-  RegExp_Checker flags;
   unsigned seed = 11;
-  int nDisagree = 0, nDeterm = 0;
+  int nDeterm = 0;
   const int nExpressions = 6000;
   for (int i = 0; i < nExpressions; ++i) {
     std::string expr = RandomPart(seed, 3) + RandomPart(seed, 3) + RandomPart(seed, 3);
@@ -341,19 +355,10 @@ TEST(DetermFlex, DisagreesWithTheTestWithCountersOnlyByRepeatFlags) {
     ASSERT_NE(root, nullptr) << expr;
     double dReturn = -1.0;
     bool bCounting = batch.CheckDetermCounting(root, 0, 1.0, &dReturn, 0, 1);
+    ASSERT_EQ(bFlex, bCounting) << expr;
     nDeterm += bCounting;
-    if (bFlex != bCounting) {
-      ++nDisagree;
-      ASSERT_TRUE(bFlex) << expr;  // never rejected here and accepted there
-      Tree_Node* flagged = flags.ParseExpression(expr.c_str(), 0);
-      CopyRepeatFlags(root, flagged);
-      double dFlex;
-      EXPECT_FALSE(flags.CheckDetermFlex(flagged, 1.0, &dFlex)) << expr;
-      ReleaseLine(flags);
-    }
     ReleaseLine(batch);
   }
-  EXPECT_GT(nDisagree, nExpressions / 100);
   EXPECT_GT(nDeterm, nExpressions / 10);
   EXPECT_LT(nDeterm, nExpressions * 9 / 10);
 }

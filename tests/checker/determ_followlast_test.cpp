@@ -63,6 +63,14 @@ const VerdictCase kVerdicts[] = {
     {"((aa?)[1,1])*", false, 4, 4, "(aa?)[1,1]", "aa?", 1},
     {"a[2,2]a", true, -1, -1, "", "", 0},
     {"a[2,3]a", false, 1, 0, "a[2,3]a", "", 1},
+    // A counter over a union with an alternative of unbounded length may follow itself: bb is
+    // one copy of (b!+a) or two. Read once it may not.
+    {"(b!+a)[2,2]a", false, 1, 0, "(b!+a)[2,2]a", "", 2},
+    {"(b[1,]+a)[2,2]a", false, 1, 0, "(b[1,-1]+a)[2,2]a", "", 2},
+    {"((bb)!+a)[2,2]a", false, 1, 0, "((bb)!+a)[2,2]a", "", 3},
+    {"(b*+a)[2,2]a", false, 2, 2, "(b*+a)[2,2]a", "", 2},
+    {"(b!+a)[2,2]", true, -1, -1, "", "", 0},
+    {"(b?a!)[1,1]b", true, -1, -1, "", "", 0},
     // Unbounded counters iterate like a star.
     {"a[1,]a", false, 1, 0, "a[1,-1]a", "", 1},
     {"(a+b)[2,]a", false, 1, 0, "(a+b)[2,-1]a", "", 1},

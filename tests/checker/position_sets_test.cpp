@@ -319,6 +319,11 @@ TEST(NodeFlags, InIterationRepeatAndFlex) {
       {"a[2,4][3,5]", "0:0/0/1 1:1/1/2 2:1/1/3.33333"},
       {"a*[2,3]", "0:0/0/1 1:1/1/-1 2:1/1/-1"},
       {"a[0,3]", "0:0/0/1 1:1/1/-1"},
+      // A body of unbounded length repeats a counter unless k n = 1 (read once); an
+      // alternative of unbounded length makes a union that cannot be skipped unbounded.
+      {"(b!+a)[2,2]", "0:0/0/1 1:1/1/-1 2:0/0/1 3:1/0/-1 4:1/1/-1"},
+      {"(b!+a)[1,1]", "0:0/0/1 1:1/1/-1 2:0/0/1 3:0/0/-1 4:0/0/-1"},
+      {"(b*+a)[2,2]", "0:0/0/1 1:1/1/-1 2:0/0/1 3:1/0/1 4:1/0/1"},
       // Unbounded counters and one-or-more iterate like a star.
       {"a[2,]", "0:0/0/1 1:1/1/-1"},
       {"(a+b)[1,-1]", "0:0/0/1 1:0/0/1 2:1/0/1 3:1/1/-1"},

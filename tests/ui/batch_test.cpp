@@ -35,27 +35,9 @@ std::string Printable(const CString& s) {
   return out;
 }
 
-// Records, with every message box, what the count label and the result edit showed at that moment.
-class Snapshot_Responder : public RecordingResponder {
- public:
-  CWnd* m_pDlg = nullptr;
-  std::vector<CString> m_totals;
-  std::vector<CString> m_results;
-  int MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) override {
-    if (m_pDlg) {
-      CString s;
-      m_pDlg->GetDlgItemText(IDC_STATIC_TOTAL, s);
-      m_totals.push_back(s);
-      m_pDlg->GetDlgItemText(IDC_RESULT_DETERM_PL, s);
-      m_results.push_back(s);
-    }
-    return RecordingResponder::MessageBox(hOwner, text, caption, nType);
-  }
-};
-
 const wchar_t kInitialTotal[] = L"Number of Total Expressions: 0";
 
-class BatchTest : public Main_Dialog_Test<Snapshot_Responder> {
+class BatchTest : public Main_Dialog_Test<RecordingResponder> {
  protected:
   void SetUp() override {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zelkora-batch-XXXXXX").string();
@@ -63,7 +45,6 @@ class BatchTest : public Main_Dialog_Test<Snapshot_Responder> {
     m_dir = tmpl;
     ASSERT_NO_FATAL_FAILURE(Main_Dialog_Test::SetUp());
     test_driver::ClickTab(*m_dlg, IDC_TAB, 1);
-    m_responder->m_pDlg = m_dlg.get();
   }
   void TearDown() override {
     Main_Dialog_Test::TearDown();
@@ -191,11 +172,10 @@ const Batch_Case kCases[] = {
     {"lines too long to test", kLine300000 + "\n" + kLine299999 + "\na+a\nab\n" + kLine300000 + "\nab\n", 6, 1,
      {}},
     {"the deepest accepted lines", kDeepStars + "\n" + kDeepSymbols + "\n", 2, 0, {}},
-    // A line on which the two tests disagree is shown once, with its text as read. Both lines
-    // below repeat a body that cannot be empty but ends in an iteration ('!', [2,]) a fixed number
-    // of times: the test with counters lets the body's First follow it, the single-pass test does
-    // not, so only the first sees the final b clash with the body's b.
-    {"disagreements", "a+a\n(b?a!)[2,2]b\nab\n(b?a[2,])[2,2]b\r\n", 4, 0, {"(b?a!)[2,2]b", "(b?a[2,])[2,2]b"}},
+    // A body that cannot be empty but ends in an iteration ('!', [2,]), repeated a fixed number
+    // of times: aa is one copy or two, so the final b clashes with the body's b. Both tests
+    // refuse these lines and share the rule that decides it, so no line is shown.
+    {"no disagreements", "a+a\n(b?a!)[2,2]b\nab\n(b?a[2,])[2,2]b\r\n", 4, 0, {}},
 };
 
 class BatchFileTest : public BatchTest, public ::testing::WithParamInterface<Batch_Case> {};
@@ -221,19 +201,15 @@ INSTANTIATE_TEST_SUITE_P(Files, BatchFileTest, ::testing::ValuesIn(kCases),
                            return name;
                          });
 
-TEST_F(BatchTest, TheCountIsShownBeforeTheDisagreementsAndTheResultAfterThem) {
+TEST_F(BatchTest, ASecondRunOnThePageStartsAfresh) {
   Choose(WriteFile("batch.txt", "ab\n(b?a!)[2,2]b\na b\n(b?a[2,])[2,2]b\n"));
   RunBatch();
-  ASSERT_EQ(Boxes(), (std::vector<std::string>{"(b?a!)[2,2]b", "(b?a[2,])[2,2]b"}));
-  for (size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(m_responder->m_totals[i], Total(4));
-    EXPECT_EQ(m_responder->m_results[i], L"");
-  }
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_EQ(Text(IDC_STATIC_TOTAL), Total(4));
   EXPECT_EQ(FailureCount(), 1);
 
-  // A second run on the same page starts afresh.
   RunBatch();
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"(b?a!)[2,2]b", "(b?a[2,])[2,2]b"}));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
   EXPECT_EQ(Text(IDC_STATIC_TOTAL), Total(4));
   EXPECT_EQ(FailureCount(), 1);
 }
