@@ -2,6 +2,7 @@
 // runs them and frees them on every way out; only a returned text outlives the call.
 #include "automata/Language_Tester.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -106,13 +107,25 @@ Road_Failure BuildMinimal(RegExp_Checker* pChecker, Glushkov_Automaton* pGlushko
 // can be told apart, but where they cannot (((a+b)[9,]+a)[3,18]: a word of the body may end at
 // many places) the subset construction tracks which copy each position is in, while on the
 // written text any later copy will do: the written road may then stay within the budgets when
-// the nested one does not, and is taken instead.
+// the nested one does not. So a nested text is tried with half the subset construction's state
+// and memory budgets, and past them the written text with the whole budgets: the answer is never
+// one the written road alone would not give, and a refusal comes in about the time of one.
 Road_Failure MinimalOf(const char* pszText, Unfolding unfolding, RegExp_Checker* pChecker,
                        Glushkov_Automaton* pGlushkov, Subset_DFA* pDFA, Minimize_DFA* pMinimize) {
   char* pszPlain = nullptr;
   bool bNested = false;
   Road_Failure failure = PrepareCounterFree(pChecker, pszText, unfolding, &pszPlain, &bNested);
-  if (failure == kRoadOk) failure = BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize);
+  if (failure == kRoadOk) {
+    const int nStateBudget = pDFA->m_nStateBudget;
+    const std::size_t nMemoryBudget = pDFA->m_nMemoryBudget;
+    if (bNested) {
+      pDFA->m_nStateBudget = nStateBudget / 2;
+      pDFA->m_nMemoryBudget = nMemoryBudget / 2;
+    }
+    failure = BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize);
+    pDFA->m_nStateBudget = nStateBudget;
+    pDFA->m_nMemoryBudget = nMemoryBudget;
+  }
   free(pszPlain);
   if (failure == kRoadAutomatonTooLarge && bNested) {
     pMinimize->ClearMFA();
