@@ -43,9 +43,14 @@ Tree_Node* RegExp_Checker::ParseWithGlushkovSets(const char* text) {
 }
 
 void RegExp_Checker::ComputeGlushkovSets(Tree_Node* node) {
+  // The recursion keeps only the node in its frames (the trees walked here are as deep as long).
   if (!node) return;
   ComputeGlushkovSets(node->pLeft);
   ComputeGlushkovSets(node->pRight);
+  GlushkovSetsOfNode(node);
+}
+
+void RegExp_Checker::GlushkovSetsOfNode(Tree_Node* node) {
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
     if (IsSymbolLeaf(info)) {
