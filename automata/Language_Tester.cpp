@@ -2,6 +2,7 @@
 // runs them and frees them on every way out; only a returned text outlives the call.
 #include "automata/Language_Tester.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -91,7 +92,7 @@ R WithGlushkov(const char* pszText, Unfolding unfolding, R fallback, Tester_Fail
 // back the checker's tree and clears the Glushkov and subset automata. kTesterAutomatonTooLarge
 // when the subset or minimal automaton passed its budget (pMinimize then holds nothing).
 Tester_Failure BuildMinimal(RegExp_Checker* pChecker, Glushkov_Automaton* pGlushkov,
-                          Subset_DFA* pDFA, Minimize_DFA* pMinimize) {
+                            Subset_DFA* pDFA, Minimize_DFA* pMinimize) {
   pGlushkov->BuildGlushkov(pChecker);
   bool bBuilt = pDFA->BuildDFA(pGlushkov) && !pDFA->m_bTooLarge;
   if (bBuilt) {
@@ -109,13 +110,25 @@ Tester_Failure BuildMinimal(RegExp_Checker* pChecker, Glushkov_Automaton* pGlush
 // can be told apart, but where they cannot (((a+b)[9,]+a)[3,18]: a word of the body may end at
 // many places) the subset construction tracks which copy each position is in, while on the
 // written text any later copy will do: the written road may then stay within the budgets when
-// the nested one does not, and is taken instead.
+// the nested one does not. So a nested text is tried with half the subset construction's state
+// and memory budgets, and past them the written text with the whole budgets: the answer is never
+// one the written road alone would not give, and a refusal comes in about the time of one.
 Tester_Failure MinimalOf(const char* pszText, Unfolding unfolding, RegExp_Checker* pChecker,
-                       Glushkov_Automaton* pGlushkov, Subset_DFA* pDFA, Minimize_DFA* pMinimize) {
+                         Glushkov_Automaton* pGlushkov, Subset_DFA* pDFA, Minimize_DFA* pMinimize) {
   char* pszPlain = nullptr;
   bool bNested = false;
   Tester_Failure failure = PrepareCounterFree(pChecker, pszText, unfolding, &pszPlain, &bNested);
-  if (failure == kTesterAnswered) failure = BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize);
+  if (failure == kTesterAnswered) {
+    const int nStateBudget = pDFA->m_nStateBudget;
+    const std::size_t nMemoryBudget = pDFA->m_nMemoryBudget;
+    if (bNested) {
+      pDFA->m_nStateBudget = nStateBudget / 2;
+      pDFA->m_nMemoryBudget = nMemoryBudget / 2;
+    }
+    failure = BuildMinimal(pChecker, pGlushkov, pDFA, pMinimize);
+    pDFA->m_nStateBudget = nStateBudget;
+    pDFA->m_nMemoryBudget = nMemoryBudget;
+  }
   free(pszPlain);
   if (failure == kTesterAutomatonTooLarge && bNested) {
     pMinimize->ClearMFA();
@@ -135,9 +148,9 @@ const char* Language_Tester::RefusalText(Tester_Failure nFailure) {
   static const std::string setBudget =
       "its position sets would take more than " +
       std::to_string(static_cast<long long>(RegExp_Checker::kMaxSetRecords)) + " records";
-  static const std::string plainTooLong =
-      "written without counters it would be longer than " +
-      std::to_string((kMaxExpressionBuffer - 2) / 2) + " characters";
+  static const std::string plainTooLong = "written without counters it would be longer than " +
+                                          std::to_string((kMaxExpressionBuffer - 2) / 2) +
+                                          " characters";
   static const std::string textTooLong =
       "its text is longer than " + std::to_string((kMaxExpressionBuffer - 2) / 2) + " characters";
   switch (nFailure) {
@@ -246,8 +259,7 @@ char* Language_Tester::GenerateDetermExpression(const char* text, unsigned char*
           pPrinter->SimplifyTree(pPrinter->m_pRoot);
           char* pszPrinted = pPrinter->ExprToString(pPrinter->m_pRoot);
           memset(pszBuffer, 0, kGeneratedExpressionBuffer);
-          if (pszPrinted &&
-              strlen(pszPrinted) < static_cast<size_t>(kGeneratedExpressionBuffer)) {
+          if (pszPrinted && strlen(pszPrinted) < static_cast<size_t>(kGeneratedExpressionBuffer)) {
             memcpy(pszBuffer, pszPrinted, strlen(pszPrinted) + 1);
             bFits = true;
           }

@@ -5,8 +5,12 @@
 // it needs, runs it, frees the chain on every way out and returns a verdict, a state number or a
 // new text:
 //   - a RegExp_Checker parses the expression, prints it without counters ("?", counters and "!"
-//     unfolded into union, concatenation and star) and parses that text again with its position
-//     sets, so the automata never see a counter;
+//     unfolded into union, concatenation and star) and parses that text again with the position
+//     sets of the Glushkov automaton, so the automata never see a counter. The answers that
+//     depend on the language alone (equality, determinism of the language, the generated
+//     expression, acceptance) read a text whose optional copies are nested, a(a(a+~)+~)+~, so
+//     that the automata stay linear in the bounds; the counter-example queries walk the automaton
+//     of the text with the copies side by side, (a+~)(a+~)(a+~), whose positions they name;
 //   - a Glushkov_Automaton is built from those sets; for the language questions a Subset_DFA and a
 //     Minimize_DFA follow, and the minimal automaton goes to the equivalence test or to
 //     Determ_Language (decider and generator).
@@ -52,8 +56,9 @@ class Language_Tester {
   static const char* RefusalText(Tester_Failure nFailure);
 
   // 1 when both expressions denote the same language (also when both texts are null); 0 when
-  // they do not, when exactly one text is null, when a parse fails, or when an automaton grows
-  // past the memory budget of the subset or minimal automaton.
+  // they do not, when exactly one text is null, when a parse fails, when the counter-free text
+  // is too long or its position sets pass the set budget, or when the subset or minimal
+  // automaton passes its budget.
   unsigned char IsLanguageEqual(const char* e1, const char* e2);
 
   // An equivalent deterministic expression, tidied and printed, in a malloc'ed buffer of 300000

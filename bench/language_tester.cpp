@@ -58,11 +58,11 @@ void Row(const char* family, int n, const std::string& size, double seconds, dou
   if (previousN) *previousN = n;
 }
 
-// N from nFirst doubling up to nLimit, and nLimit itself last.
+// nLimit, nLimit / 2, nLimit / 4, ... down to nFirst at least, in ascending order: doublings that
+// end at the limit itself.
 std::vector<int> DoublingUpTo(int nFirst, int nLimit) {
   std::vector<int> sizes;
-  for (int n = nFirst; n < nLimit; n *= 2) sizes.push_back(n);
-  sizes.push_back(nLimit);
+  for (int n = nLimit; n >= nFirst; n /= 2) sizes.insert(sizes.begin(), n);
   return sizes;
 }
 
@@ -72,7 +72,10 @@ void ReportRows() {
   Language_Tester tester;
   double previous = 0;
   int previousN = 0;
-  for (int n : DoublingUpTo(1000, 74999)) {
+  std::vector<int> sizes = DoublingUpTo(1000, 74999);
+  sizes.push_back(4000);  // the size the report must answer in well under 0.2 s
+  for (int n : sizes) {
+    if (n == 4000) previous = 0;
     std::string e = "a";
     for (int i = 1; i < n; ++i) e += "+a";
     int split = -1;
@@ -94,7 +97,10 @@ void CounterEqualRows() {
   double previous = 0;
   int previousN = 0;
   // a[0,N]a? unfolds to 5N + 5 characters: N up to 29998.
-  for (int n : DoublingUpTo(250, 29998)) {
+  std::vector<int> sizes = DoublingUpTo(200, 29998);
+  sizes.push_back(2000);  // the size that must be compared within 50 ms
+  for (int n : sizes) {
+    if (n == 2000) previous = 0;
     std::string bound = "[0," + std::to_string(n) + "]";
     std::string e1 = "a" + bound, e2 = "a" + bound + "a?";
     unsigned char equal = 0;

@@ -43,9 +43,14 @@ Tree_Node* RegExp_Checker::ParseWithGlushkovSets(const char* text) {
 }
 
 void RegExp_Checker::ComputeGlushkovSets(Tree_Node* node) {
+  // The recursion keeps only the node in its frames (the trees walked here are as deep as long).
   if (!node) return;
   ComputeGlushkovSets(node->pLeft);
   ComputeGlushkovSets(node->pRight);
+  GlushkovSetsOfNode(node);
+}
+
+void RegExp_Checker::GlushkovSetsOfNode(Tree_Node* node) {
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
     if (IsSymbolLeaf(info)) {
@@ -60,9 +65,16 @@ void RegExp_Checker::ComputeGlushkovSets(Tree_Node* node) {
   Pos_Set* lastL = SlotOf(m_pLast, node->pLeft, m_nSetSlots);
   Pos_Set* firstR = SlotOf(m_pFirst, node->pRight, m_nSetSlots);
   Pos_Set* lastR = SlotOf(m_pLast, node->pRight, m_nSetSlots);
-  // Moves the set of an operand's slot to the end of head; a missing slot adds nothing.
-  auto moveTo = [this](Pos_Set head, Pos_Set* from) {
-    if (from) MoveSet(head, from);
+  // Moves the set of an operand's slot to the end of the node's set in *to: the operand's own
+  // sentinel is taken over when the node has none yet, so that moving a set up takes no record.
+  auto moveTo = [this](Pos_Set* to, Pos_Set* from) {
+    if (!from || !*from) return;
+    if (!*to) {
+      *to = *from;
+      *from = nullptr;
+    } else {
+      MoveSet(*to, from);
+    }
   };
   // Hands back the set of an operand's slot that no node above reads.
   auto drop = [this](Pos_Set* from) {
@@ -81,34 +93,28 @@ void RegExp_Checker::ComputeGlushkovSets(Tree_Node* node) {
   if (!first || !last) return;
   switch (info->cSymbol) {
     case '+':
-      PutSet(first, TakeInfo());
-      moveTo(*first, firstL);
-      moveTo(*first, firstR);
-      PutSet(last, TakeInfo());
-      moveTo(*last, lastL);
-      moveTo(*last, lastR);
+      moveTo(first, firstL);
+      moveTo(first, firstR);
+      moveTo(last, lastL);
+      moveTo(last, lastR);
       break;
     case '@':
       addFollow(lastL, firstR);
-      PutSet(first, TakeInfo());
-      moveTo(*first, firstL);
+      moveTo(first, firstL);
       if (node->pLeft->pInfo->bNullable)
-        moveTo(*first, firstR);
+        moveTo(first, firstR);
       else
         drop(firstR);
-      PutSet(last, TakeInfo());
       if (node->pRight->pInfo->bNullable)
-        moveTo(*last, lastL);
+        moveTo(last, lastL);
       else
         drop(lastL);
-      moveTo(*last, lastR);
+      moveTo(last, lastR);
       break;
     case '*':
       addFollow(lastL, firstL);
-      PutSet(first, TakeInfo());
-      moveTo(*first, firstL);
-      PutSet(last, TakeInfo());
-      moveTo(*last, lastL);
+      moveTo(first, firstL);
+      moveTo(last, lastL);
       break;
     default:
       // '?', '!' and counters have no sets here (the automata read counter-free texts); their

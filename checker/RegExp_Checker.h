@@ -351,6 +351,8 @@ class RegExp_Checker {
   // root's slots hold First(root) and Last(root), every position's Follow slot its Follow set,
   // and the other First and Last slots are empty (Glushkov_Sets.cpp).
   void ComputeGlushkovSets(Tree_Node* node);
+  // The step of ComputeGlushkovSets at one node, its operands done.
+  void GlushkovSetsOfNode(Tree_Node* node);
   // First sets of the subtree; bSkipRepeated acts in the top node's own union only.
   void ComputeFirst(Tree_Node* node, int bSkipRepeated);
   // FollowLast sets of the subtree; needs the First sets and the repeat flags. An iteration

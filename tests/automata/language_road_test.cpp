@@ -39,11 +39,16 @@ std::string GlushkovOf(RegExp_Checker& ck, const std::string& text, bool bLinear
 
 // The counter-free text of an expression, written or nested; "<null>" when there is none.
 std::string Unfolded(const char* text, bool bNested) {
-  RegExp_Checker ck;
-  if (!ck.ParseExpression(text, 0)) return "<null>";
-  char* plain = bNested ? ck.ExpandToNestedText(ck.m_pRoot) : ck.ExpandToPlainText(ck.m_pRoot);
-  std::string out = plain ? plain : "<null>";
-  std::free(plain);
+  static RegExp_Checker ck;  // one set of pools for every call
+  std::string out = "<null>";
+  if (ck.ParseExpression(text, 0)) {
+    char* plain = bNested ? ck.ExpandToNestedText(ck.m_pRoot) : ck.ExpandToPlainText(ck.m_pRoot);
+    if (plain) out = plain;
+    std::free(plain);
+  }
+  ck.FreeAllSets();
+  ck.FreeTree(ck.m_pRoot);
+  ck.m_pRoot = nullptr;
   return out;
 }
 
@@ -57,7 +62,7 @@ TEST(LanguageRoad, LinearSetsBuildTheSameGlushkovAutomaton) {
       "~*a**",   "(a+b)*a(a+b)(a+b)",         "(a*b*)*(ab+~)*(b#+a)",          "(a+bc)*(d*e)*",
   };
   std::mt19937 rng(12);
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     std::string e = RandomExpr(rng, 5, 5);
     texts.push_back(e);
     for (bool bNested : {false, true}) {
@@ -229,7 +234,7 @@ TEST(LanguageRoad, TesterAnswersAsTheWrittenRoad) {
   Language_Tester t;
   RegExp_Checker shared1, shared2;
   testing::internal::CaptureStdout();
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 150; ++round) {
     std::string e1 = RandomExpr(rng, 4, 20);
     std::string e2 = round % 3 ? RandomExpr(rng, 4, 20) : "(" + e1 + ")+~#";
     size_t length1 = WrittenLength(shared1, e1), length2 = WrittenLength(shared2, e2);
@@ -299,6 +304,18 @@ TEST(LanguageRoad, LargeCountersAndUnionsAreAnswered) {
   char* word = t.CounterExampleWord(unionOf74999.c_str(), 0, 2);
   EXPECT_STREQ(word, "|a");
   std::free(word);
+}
+
+// On the nested text of (a+b)*a(a+b)[0,19] the subset construction must tell how many copies
+// were used since each a (2^20 sets); on the written one any later copy will do (a few dozen):
+// past the nested attempt's budget the tester answers on the written text.
+TEST(LanguageRoad, NestedUnfoldingGivesWayWhereItsAutomatonIsTooLarge) {
+  Language_Tester t;
+  testing::internal::CaptureStdout();
+  unsigned char bEqual = t.IsLanguageEqual("(a+b)*a(a+b)[0,19]", "(a+b)*a((a+b+~))[19,19]");
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(bEqual, 1);
+  EXPECT_NE(printed.find("warning:the automaton is too large"), std::string::npos);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(SetBudget, DeepAndLongShapesAtTheLengthLimitFit) {
   }
 }
 
-// The count is an upper bound of the records the set computations really take (measured on the
+// The counts are upper bounds of the records the set computations really take (measured on the
 // pool's free list), on random expressions of every operator.
 TEST(SetBudget, CountNeverUndercountsTheRecordsTaken) {
   std::mt19937 rng(7);
@@ -92,6 +92,12 @@ TEST(SetBudget, CountNeverUndercountsTheRecordsTaken) {
     ASSERT_NE(c.ParseAndComputeSets(e.c_str()), nullptr) << e;
     int taken = before - FreeInfos(c) - c.m_nNodes;  // less the tree's own node records
     EXPECT_GE(RegExp_Checker::CountSetRecords(c.m_pRoot), taken) << e;
+    ReleaseParse(c);
+    // The same for the automata's entry and its own count, on the same (now warm) checker.
+    before = FreeInfos(c);
+    ASSERT_NE(c.ParseWithGlushkovSets(e.c_str()), nullptr) << e;
+    taken = before - FreeInfos(c) - c.m_nNodes;
+    EXPECT_GE(RegExp_Checker::CountGlushkovRecords(c.m_pRoot), taken) << e;
     ReleaseParse(c);
   }
 }
