@@ -164,6 +164,18 @@ class RegExp_Checker {
   int* m_pPosStamp;            // generation stamps by position number (m_nPosStampSize entries)
   int m_nPosStampSize;
   int m_nPosStamp;             // current stamp of m_pPosStamp
+  // The untouched rest of each pool's initial block: taken by a moving index once the free list
+  // is empty, in address order, so records come out exactly as if the block had been chained
+  // whole into the free list, without touching its memory at construction.
+  Node_Info* m_pFreshInfo;
+  Node_Info* m_pFreshInfoEnd;
+  Tree_Node* m_pFreshNodes;
+  Tree_Node* m_pFreshNodesEnd;
+  Pool_Cell* m_pFreshCells;
+  Pool_Cell* m_pFreshCellsEnd;
+  // The three initial blocks share this one heap block (one allocation per checker instead of
+  // three); their block records point into it.
+  void* m_pInitialBlocks;
 
   // ---- Construction, pools and handing back (Checker_Pools.cpp) ----
 
@@ -174,8 +186,8 @@ class RegExp_Checker {
   RegExp_Checker(const RegExp_Checker&) = delete;
   RegExp_Checker& operator=(const RegExp_Checker&) = delete;
 
-  // Takes a node record: pops the Node_Info free list (refilling it when empty) and clears the
-  // record to zero. The record belongs to the pool; hand it back with FreeInfo or FreeSet.
+  // Takes a node record: pops the Node_Info free list, else the next untouched record of the
+  // initial block, else refills; clears the record to zero. The record belongs to the pool; hand it back with FreeInfo or FreeSet.
   Node_Info* TakeInfo();
   // Allocates a refill block of 256 records, puts records 2..256 on the free list and returns
   // the first record, cleared.
