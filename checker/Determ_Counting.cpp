@@ -7,8 +7,9 @@
 //     (1.0 at the root, -1.0 below a star or an unbounded counter, multiplied by the upper bound n
 //     below a counter, 1.0 again for an operand of a concatenation that is not nullable);
 //   - each node's First and FollowLast sets are built from its children's sets, whose chains are
-//     moved up by splicing; copies are made only by the unions with First at a star, a counter
-//     and a concatenation with a nullable right part;
+//     moved up by splicing; copies are made only of First sets, by the unions with First at a
+//     star, a counter and a concatenation with a nullable right part (a copy of a FollowLast set
+//     at every level of a nest of counters would take that set's length times the depth);
 //   - a flex value travels up (1.0 for a leaf, -1.0 for "unbounded"), and decides, with the
 //     factor, whether a counter may follow itself (its repeat flag);
 //   - at every union and concatenation the children's sets are compared symbol by symbol.
@@ -62,6 +63,33 @@ struct Walk {
       }
     }
     return false;
+  }
+
+  // Appends to a set copies of the elements of another whose letters it does not hold yet (the
+  // first of each such letter): what UnionSets(set, from, 1) adds behind the set's own elements.
+  void AppendUnseenLetters(Pos_Set set, Pos_Set from) {
+    for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = -1;
+    auto seen = [&](int letter) {
+      return letter >= 0 && letter < 128 && ck.m_nLetterMark[letter] == 1;
+    };
+    auto see = [&](int letter) {
+      if (letter >= 0 && letter < 128) ck.m_nLetterMark[letter] = 1;
+    };
+    for (Node_Info* e = ChainOf(set); e != nullptr; e = e->pNext) see(e->nLetter);
+    for (Node_Info* e = ChainOf(from); e != nullptr; e = e->pNext) {
+      if (seen(e->nLetter)) continue;
+      see(e->nLetter);
+      Node_Info* copy = ck.TakeInfo();
+      copy->nLetter = e->nLetter;
+      copy->nNodeNum = e->nNodeNum;
+      copy->nPos = e->nPos;
+      copy->cSymbol = e->cSymbol;
+      if (set->pNext != nullptr)
+        set->pTail->pNext = copy;
+      else
+        set->pNext = copy;
+      set->pTail = copy;
+    }
   }
 };
 
@@ -260,10 +288,12 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
       }
       Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
       Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
-      // FollowLast(L) is copied: the body keeps its own set.
-      Node_Info* chain =
-          UnionSets(ChainOf(*followL), info->bRepeat ? ChainOf(*firstL) : nullptr, 1);
-      PutSet(followLast, MakeSetOrNull(chain));
+      // FollowLast(L) moves up (nothing reads the body's slot again), then, when the counter may
+      // follow itself, First(L)'s letters not in it yet.
+      PutSet(followLast, TakeInfo());
+      MoveSet(*followLast, followL);
+      if (info->bRepeat && HasElements(*firstL)) w.AppendUnseenLetters(*followLast, *firstL);
+      TidySet(followLast);
       MoveSetUp(first, firstL);
       return true;
     }
