@@ -206,6 +206,16 @@ char* Language_Tester::CounterExampleWord(const char* text, int p, int q) {
                       [&](Glushkov_Automaton* g) { return g->WitnessWord(p, q, 0); });
 }
 
+char* Language_Tester::CounterExampleSplitAndWord(const char* text, int a, int b, int q,
+                                                  int* pSplit) {
+  *pSplit = text ? 0 : -1;
+  if (!text) return nullptr;
+  return WithGlushkov(text, static_cast<char*>(nullptr), [&](Glushkov_Automaton* g) {
+    *pSplit = g->CommonPredecessor(a, b);
+    return g->WitnessWord(*pSplit, q, 0);
+  });
+}
+
 unsigned char Language_Tester::IsLanguageDeterm(const char* text) {
   if (!text) return 0;
   RegExp_Checker* pChecker = new RegExp_Checker();

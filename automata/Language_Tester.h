@@ -46,6 +46,10 @@ class Language_Tester {
   // text, a failed parse, or when p has no edge to q.
   char* CounterExampleWord(const char* text, int p, int q);
 
+  // Both of the above from one automaton (half the work): stores CounterExampleSplit(text, a, b)
+  // in *pSplit and returns CounterExampleWord(text, *pSplit, q).
+  char* CounterExampleSplitAndWord(const char* text, int a, int b, int q, int* pSplit);
+
   // The operations below go through the same counter-free rewriting as the others: the position
   // sets of the expression as parsed give '?', '!' and counters no positions, so an automaton
   // built from them would answer for another language.

@@ -134,10 +134,10 @@ class CMyZelkoraDlg : public CDialog {
   // The counter-example symbol shared by the two sets; fills m_nExamplePos1 (its position in
   // setB), m_nExamplePos2 (in setA), m_nBranchPos and m_pszCounterExample. 0 when none is shared.
   char FindConflictSymbol(Pos_Set setA, Pos_Set setB);
-  // The language tester's queries on m_strExpr: the state from which both positions can be
-  // entered, and the word (malloc'ed, caller frees; null when there is none).
-  int GetCounterExampleSplit(int pos1, int pos2);
-  char* GetCounterExampleWord(int branch, int pos);
+  // The language tester's queries on m_strExpr, from one automaton: the state from which both
+  // pos1 and pos2 can be entered (stored in *pBranch), and the word through it to pos (malloc'ed,
+  // caller frees; null when there is none).
+  char* GetCounterExample(int pos1, int pos2, int pos, int* pBranch);
   // Appends "First{ t1 } ⋂ FollowLast{ t2 }≠∅" and its kin (types: 0 First, 1 FollowLast).
   void AppendSetConditionLine(const char* text1, int type1, const char* text2, int type2);
   // Adds the number of nodes below node (itself included) carrying symbol and a display mark.

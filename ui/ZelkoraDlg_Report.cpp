@@ -366,24 +366,15 @@ char CMyZelkoraDlg::FindConflictSymbol(Pos_Set setA, Pos_Set setB) {
   if (!FindSharedSymbol(setA, setB, &symbol, &posA, &posB)) return 0;
   m_nExamplePos1 = posB;
   m_nExamplePos2 = posA;
-  m_nBranchPos = GetCounterExampleSplit(posB, posA);
-  m_pszCounterExample = GetCounterExampleWord(m_nBranchPos, posA > posB ? posA : posB);
+  m_pszCounterExample = GetCounterExample(posB, posA, posA > posB ? posA : posB, &m_nBranchPos);
   return symbol;
 }
 
-int CMyZelkoraDlg::GetCounterExampleSplit(int pos1, int pos2) {
+// The branch state and the counter-example word from one language tester and one automaton.
+char* CMyZelkoraDlg::GetCounterExample(int pos1, int pos2, int pos, int* pBranch) {
   Language_Tester* pTester = new Language_Tester();
   char* pszText = WideToNarrow(m_strExpr);
-  int nState = pTester->CounterExampleSplit(pszText, pos1, pos2);
-  std::free(pszText);
-  delete pTester;
-  return nState;
-}
-
-char* CMyZelkoraDlg::GetCounterExampleWord(int branch, int pos) {
-  Language_Tester* pTester = new Language_Tester();
-  char* pszText = WideToNarrow(m_strExpr);
-  char* pszWord = pTester->CounterExampleWord(pszText, branch, pos);
+  char* pszWord = pTester->CounterExampleSplitAndWord(pszText, pos1, pos2, pos, pBranch);
   std::free(pszText);
   delete pTester;
   return pszWord;
