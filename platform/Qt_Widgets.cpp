@@ -4,12 +4,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QShortcut>
 #include <QScrollBar>
@@ -261,6 +263,32 @@ void PlainEditWidget::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QPlainTextEdit::keyPressEvent(e);
+}
+
+// A paste reads the clipboard through the clipboard itself, once, as plain text, and inserts it.
+// The text control's own paste asks the data object it was handed for several formats in turn;
+// when another program takes the clipboard meanwhile, that object is replaced and the later
+// questions reach a deleted object. Asking the clipboard for its text takes the current owner's
+// data in one request. A drop's data object lives until the drop ends, so it is read directly.
+bool PlainEditWidget::canInsertFromMimeData(const QMimeData* source) const {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (source == clipboard->mimeData(QClipboard::Clipboard)) return true;
+  if (clipboard->supportsSelection() && source == clipboard->mimeData(QClipboard::Selection))
+    return true;
+  return source != nullptr && source->hasText();
+}
+
+void PlainEditWidget::insertFromMimeData(const QMimeData* source) {
+  if (isReadOnly() || source == nullptr) return;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QString text;
+  if (source == clipboard->mimeData(QClipboard::Clipboard))
+    text = clipboard->text(QClipboard::Clipboard);
+  else if (clipboard->supportsSelection() && source == clipboard->mimeData(QClipboard::Selection))
+    text = clipboard->text(QClipboard::Selection);
+  else
+    text = source->text();
+  if (!text.isEmpty()) insertPlainText(text);
 }
 
 // ---- tab control ------------------------------------------------------------------------------
