@@ -246,7 +246,17 @@ void ButtonWidget::paintEvent(QPaintEvent* e) {
   p.drawControl(QStyle::CE_PushButtonBevel, opt);
   QRect r = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
   p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-  p.drawText(r, int(Qt::AlignCenter | Qt::TextWordWrap), label);
+  // The substitute faces are wider than the ones the buttons were sized for: where the wrapped
+  // label would reach the borders, it is drawn a little smaller until it fits inside.
+  const int flags = int(Qt::AlignCenter | Qt::TextWordWrap);
+  QFont f = font();
+  auto fits = [&] {
+    QRect need = QFontMetrics(f).boundingRect(r, flags, label);
+    return need.height() <= r.height() && need.width() <= r.width();
+  };
+  while (!fits() && f.pointSizeF() > 6.0) f.setPointSizeF(f.pointSizeF() - 0.5);
+  p.setFont(f);
+  p.drawText(r, flags, label);
 }
 
 // ---- multi-line edit --------------------------------------------------------------------------
@@ -408,6 +418,13 @@ QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg, const
       break;
     }
     case ControlKind::Edit: {
+      // A disabled edit shows its text in the system's grey-text colour on the dialog's face, as
+      // the class library's does; the style's own disabled text is too light to read there.
+      auto readableWhenDisabled = [](QWidget* e) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6D, 0x6D, 0x6D));
+        e->setPalette(p);
+      };
       if (style & ES_MULTILINE) {
         auto* e = new PlainEditWidget(dlg);
         e->setLineWrapMode((style & (WS_HSCROLL | ES_AUTOHSCROLL)) ? QPlainTextEdit::NoWrap
@@ -416,6 +433,7 @@ QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg, const
         if (style & WS_HSCROLL) e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         e->setReadOnly((style & ES_READONLY) != 0);
         e->setPlainText(text);
+        readableWhenDisabled(e);
         QObject::connect(e, &QPlainTextEdit::textChanged, e, [e]() {
           if (!e->property("zk_silent").toBool()) SendCommandFrom(e, EN_CHANGE);
         });
@@ -424,6 +442,7 @@ QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg, const
         auto* e = new LineEditWidget(dlg);
         e->setReadOnly((style & ES_READONLY) != 0);
         e->setText(text);
+        readableWhenDisabled(e);
         QObject::connect(e, &QLineEdit::textChanged, e, [e]() { SendCommandFrom(e, EN_CHANGE); });
         w = e;
       }

@@ -83,10 +83,13 @@ INT_PTR DesktopResponder::FileDialog(const CFileDialog& dlg, CString& rPath) {
   QString filter = QtFilter(dlg.GetFilter());
   QString initial = ToQt(dlg.GetInitialName().GetString());
   QString path;
+  // The list of types shows each label as written ("Txt file(*.txt)"); the patterns appended for
+  // the widget stay out of sight.
+  const QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
   if (dlg.IsOpenDialog()) {
-    path = QFileDialog::getOpenFileName(parent, QString(), initial, filter);
+    path = QFileDialog::getOpenFileName(parent, QString(), initial, filter, nullptr, options);
   } else {
-    path = QFileDialog::getSaveFileName(parent, QString(), initial, filter);
+    path = QFileDialog::getSaveFileName(parent, QString(), initial, filter, nullptr, options);
     if (!path.isEmpty() && !dlg.GetDefExt().IsEmpty() && !path.contains(QChar('.'))) {
       QString ext = ToQt(dlg.GetDefExt().GetString());
       path += ext.startsWith(QChar('.')) ? ext : QChar('.') + ext;
