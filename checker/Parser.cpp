@@ -23,6 +23,9 @@
 
 namespace {
 
+// Characters of a refused text that the length warning shows.
+constexpr int kRefusedTextHead = 40;
+
 bool IsSymbolChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -158,8 +161,9 @@ int RegExp_Checker::BeginParse(const char* text) {
 
   std::size_t nChars = std::strlen(text);
   if (nChars >= static_cast<std::size_t>(kMaxExpressionBuffer) / 2) {
-    std::printf("warning:the max len of the expressions is %d(%s) !\n", kMaxExpressionBuffer,
-                text);
+    // The refused text is named by its head and its length: printed whole it floods the output.
+    std::printf("warning:the max len of the expressions is %d(%.*s... %zu characters) !\n",
+                kMaxExpressionBuffer, kRefusedTextHead, text, nChars);
     std::fflush(stdout);
     return 0;
   }

@@ -19,6 +19,8 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 
+#include <functional>
+
 #include "platform/CMenu.h"
 #include "platform/CWinApp.h"
 
@@ -165,6 +167,13 @@ void DialogWindow::keyPressEvent(QKeyEvent* e) {
     OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
     return;
   }
+  // Alt+F4 acts as the close box: a window manager would turn it into a close request, and
+  // without one the key arrives here.
+  if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::AltModifier) {
+    args.wParam = SC_CLOSE;
+    m_owner->OnCmdMsg(WM_SYSCOMMAND, 0, 0, args);
+    return;
+  }
   QWidget::keyPressEvent(e);
 }
 
@@ -232,6 +241,14 @@ bool DialogWindow::event(QEvent* e) {
 
 // ---- buttons ----------------------------------------------------------------------------------
 
+// The substitute faces are wider than the ones the layouts were made for: a button's wrapped
+// label that would reach the borders is drawn a little smaller until it fits inside (never below
+// 6 points).
+static QFont FontThatFits(QFont f, const std::function<bool(const QFontMetrics&)>& fits) {
+  while (!fits(QFontMetrics(f)) && f.pointSizeF() > 6.0) f.setPointSizeF(f.pointSizeF() - 0.5);
+  return f;
+}
+
 void ButtonWidget::paintEvent(QPaintEvent* e) {
   if (!(m_style & BS_MULTILINE)) {
     QPushButton::paintEvent(e);
@@ -246,16 +263,11 @@ void ButtonWidget::paintEvent(QPaintEvent* e) {
   p.drawControl(QStyle::CE_PushButtonBevel, opt);
   QRect r = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
   p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-  // The substitute faces are wider than the ones the buttons were sized for: where the wrapped
-  // label would reach the borders, it is drawn a little smaller until it fits inside.
   const int flags = int(Qt::AlignCenter | Qt::TextWordWrap);
-  QFont f = font();
-  auto fits = [&] {
-    QRect need = QFontMetrics(f).boundingRect(r, flags, label);
+  p.setFont(FontThatFits(font(), [&](const QFontMetrics& m) {
+    QRect need = m.boundingRect(r, flags, label);
     return need.height() <= r.height() && need.width() <= r.width();
-  };
-  while (!fits() && f.pointSizeF() > 6.0) f.setPointSizeF(f.pointSizeF() - 0.5);
-  p.setFont(f);
+  }));
   p.drawText(r, flags, label);
 }
 

@@ -2,6 +2,8 @@
 // and errors out of handlers, all through the responder.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "tests/platform/Layer_Test_Dialog.h"
 
 namespace {
@@ -23,6 +25,14 @@ TEST_F(DialogTest, ModalRunEndsWithEscapeOrTheCloseBoxAndEnterPressesTheDefaultB
   } const rows[] = {
       {"escape", [](LayerTestDialog& d) { test_driver::PressKey(d, test_driver::kEscape); }, {"cancel"}, IDCANCEL},
       {"close box", [](LayerTestDialog& d) { test_driver::CloseBox(d); }, {"cancel"}, IDCANCEL},
+      // Without a window manager the key reaches the window (here through the focused edit).
+      {"alt+f4",
+       [](LayerTestDialog& d) {
+         d.m_multi.SetFocus();
+         QTest::keyClick(d.m_multi.m_hWnd, Qt::Key_F4, Qt::AltModifier);
+       },
+       {"cancel"},
+       IDCANCEL},
       {"enter then escape",
        [](LayerTestDialog& d) {
          test_driver::PressKey(d, test_driver::kEnter);
@@ -46,7 +56,7 @@ TEST_F(DialogTest, ModalRunEndsWithEscapeOrTheCloseBoxAndEnterPressesTheDefaultB
     EXPECT_EQ(dlg.m_hWnd, nullptr);  // the window is gone after the run
     EXPECT_EQ(dlg.m_rich.m_hWnd, nullptr);
   }
-  ASSERT_EQ(responder.History().size(), 3u);
+  ASSERT_EQ(responder.History().size(), 4u);
   EXPECT_EQ(responder.History()[0].kind, RecordingResponder::kDialog);
   EXPECT_EQ(responder.History()[0].text, L"Layer test");
 }
