@@ -176,6 +176,7 @@ void CMyZelkoraDlg::OnBnClickedCheckDeterminism() {
     MessageBox(L"Input a regular expression\xFF01", nullptr, 0);
     return;
   }
+  CWaitCursor wait;  // a report of a large expression takes a while
 
   RegExp_Checker* pChecker = new RegExp_Checker();
   pChecker->m_bExplain = 1;
