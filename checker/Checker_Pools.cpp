@@ -157,6 +157,7 @@ RegExp_Checker::RegExp_Checker() {
   m_pPosStamp = nullptr;
   m_nPosStampSize = 0;
   m_nPosStamp = 0;
+  m_bTooDeep = 0;
 
   m_pDiag = static_cast<Diag_Record*>(CheckedMalloc(sizeof(Diag_Record)));
   m_pDiag->nLeftNode = m_pDiag->nRightNode = m_pDiag->nKind1 = m_pDiag->nKind2 = -1;

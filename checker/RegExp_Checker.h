@@ -173,6 +173,9 @@ class RegExp_Checker {
   Tree_Node* m_pFreshNodesEnd;
   Pool_Cell* m_pFreshCells;
   Pool_Cell* m_pFreshCellsEnd;
+  // 1 when the last parse refused its tree as deeper than the stack in force allows
+  // (DeepestWalkLevels of Deep_Stack.h); the windows tell the user so.
+  unsigned char m_bTooDeep;
   // The three initial blocks share this one heap block (one allocation per checker instead of
   // three); their block records point into it.
   void* m_pInitialBlocks;
@@ -281,6 +284,10 @@ class RegExp_Checker {
   bool BuildTreeFromPostfix(const char* postfix);
   // Structural check of a tree: operator arity, recursively.
   bool IsValidTree(Tree_Node* node);
+  // True when the recursive walks over the current tree, and over the automata of its positions,
+  // fit the stack in force: its height and its number of positions are at most
+  // DeepestWalkLevels(). Walks the tree without recursion, and only when the stack is short.
+  bool TreeFitsStack() const;
   // Gives an operand character not yet registered the next alphabet index.
   void RegisterLetter(char c);
   // -1 when c is not an operand character, else its alphabet index (-1 when not registered).

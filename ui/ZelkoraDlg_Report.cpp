@@ -24,6 +24,7 @@
 #include <string>
 
 #include "automata/Language_Tester.h"
+#include "checker/Deep_Stack.h"
 #include "checker/RegExp_Checker.h"
 #include "ui/ZelkoraDlg.h"
 
@@ -189,6 +190,17 @@ void CMyZelkoraDlg::OnBnClickedCheckDeterminism() {
   double dReturn = -1.0;
 
   Tree_Node* root = pszText != nullptr ? pChecker->ParseExpression(pszText, 0) : nullptr;
+  if (root == nullptr && pChecker->m_bTooDeep) {
+    // Not a verdict: the program's stack is too small for the walks over this expression.
+    CString text;
+    text.Format(L" The expression is nested deeper than this program's stack allows (%d levels).\r\n"
+                L" Start the program with a larger stack limit to check it. ",
+                DeepestWalkLevels());
+    m_richResult.SetWindowText(text);
+    delete pChecker;
+    std::free(pszText);
+    return;
+  }
   if (root == nullptr) {
     m_richResult.SetWindowText(L" This is not a correct regular expression\xFF01 ");
     delete pChecker;
