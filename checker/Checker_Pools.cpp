@@ -4,11 +4,11 @@
 // A pool is a free list of records carved out of heap blocks. The initial block behaves as if it
 // were chained whole behind the free list in address order, but is handed out by a moving index
 // once the list is empty (handed-back records go to the head of the list and are reused first):
-// the same records in the same order, while a new checker touches none of the block's memory
-// (chaining it record by record cost milliseconds per checker). When both run dry, a refill
-// block of kPoolRefill records hands out its first record at once and chains the rest. Every block is recorded in the
-// pool's block list (a refill block right after the head) so that the destructor can release it;
-// no record returns to the heap before then.
+// the same records in the same order, while making a checker touches none of the block's memory
+// (chaining it record by record would touch all of it). When both run dry, a refill block of
+// kPoolRefill records hands out its first record at once and chains the rest. Every block is
+// recorded in the pool's block list (a refill block right after the head) so that the destructor
+// can release it; no record returns to the heap before then.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -162,7 +162,7 @@ RegExp_Checker::RegExp_Checker() {
   m_pDiag = static_cast<Diag_Record*>(CheckedMalloc(sizeof(Diag_Record)));
   m_pDiag->nLeftNode = m_pDiag->nRightNode = m_pDiag->nKind1 = m_pDiag->nKind2 = -1;
 
-  // The three initial blocks are carved out of one heap block, in this order.
+  // The three initial blocks are carved out of one block, in this order.
   char* area = TakeInitialBlocks();
   m_pInitialBlocks = area;
 

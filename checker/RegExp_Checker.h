@@ -190,7 +190,8 @@ class RegExp_Checker {
   RegExp_Checker& operator=(const RegExp_Checker&) = delete;
 
   // Takes a node record: pops the Node_Info free list, else the next untouched record of the
-  // initial block, else refills; clears the record to zero. The record belongs to the pool; hand it back with FreeInfo or FreeSet.
+  // initial block, else refills; clears the record to zero. The record belongs to the pool; hand
+  // it back with FreeInfo or FreeSet.
   Node_Info* TakeInfo();
   // Allocates a refill block of 256 records, puts records 2..256 on the free list and returns
   // the first record, cleared.

@@ -193,9 +193,10 @@ void CMyZelkoraDlg::OnBnClickedCheckDeterminism() {
   if (root == nullptr && pChecker->m_bTooDeep) {
     // Not a verdict: the program's stack is too small for the walks over this expression.
     CString text;
-    text.Format(L" The expression is nested deeper than this program's stack allows (%d levels).\r\n"
-                L" Start the program with a larger stack limit to check it. ",
-                DeepestWalkLevels());
+    text.Format(
+        L" The expression is nested deeper than this program's stack allows (%d levels).\r\n"
+        L" Start the program with a larger stack limit to check it. ",
+        DeepestWalkLevels());
     m_richResult.SetWindowText(text);
     delete pChecker;
     std::free(pszText);
