@@ -430,11 +430,11 @@ QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg, const
       break;
     }
     case ControlKind::Edit: {
-      // A disabled edit shows its text in the system's grey-text colour on the dialog's face, as
-      // the class library's does; the style's own disabled text is too light to read there.
+      // A disabled edit shows its text in a grey that reads on the dialog's face, as the class
+      // library's does; the style's own disabled text is too light to read there.
       auto readableWhenDisabled = [](QWidget* e) {
         QPalette p = e->palette();
-        p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6D, 0x6D, 0x6D));
+        p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x60, 0x60, 0x60));
         e->setPalette(p);
       };
       if (style & ES_MULTILINE) {
