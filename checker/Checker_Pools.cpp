@@ -189,10 +189,10 @@ RegExp_Checker::RegExp_Checker() {
 }
 
 RegExp_Checker::~RegExp_Checker() {
-  if (m_pFirst) FreeAllSets();
-  FreeTree(m_pRoot);
+  // The tree and the sets live in the pools' blocks, released below as a whole: handing them back
+  // record by record first would only cost a walk over every node and slot.
   m_pRoot = nullptr;
-  // The Last, Follow and FollowLast arrays may outlive a First array that was released alone.
+  FreeAndClear(m_pFirst);
   FreeAndClear(m_pLast);
   FreeAndClear(m_pFollow);
   FreeAndClear(m_pFollowLast);
