@@ -31,6 +31,7 @@ void DropTree(RegExp_Checker* pChecker) {
 // Why a parse of pszText gave no tree: the set budget, the text's length or the text itself.
 Tester_Failure ParseFailure(const RegExp_Checker* pChecker, const char* pszText) {
   if (pChecker->m_bSetBudgetRefused) return kTesterSetBudget;
+  if (pChecker->m_bTooDeep) return kTesterTooDeep;
   if (2 * strlen(pszText) + 1 >= static_cast<size_t>(kMaxExpressionBuffer))
     return kTesterTextTooLong;
   return kTesterNotParsed;
@@ -141,7 +142,8 @@ Tester_Failure MinimalOf(const char* pszText, Unfolding unfolding, RegExp_Checke
 
 bool Language_Tester::IsRefusal(Tester_Failure nFailure) {
   return nFailure == kTesterSetBudget || nFailure == kTesterPlainTooLong ||
-         nFailure == kTesterAutomatonTooLarge || nFailure == kTesterTextTooLong;
+         nFailure == kTesterAutomatonTooLarge || nFailure == kTesterTextTooLong ||
+         nFailure == kTesterTooDeep;
 }
 
 const char* Language_Tester::RefusalText(Tester_Failure nFailure) {
@@ -162,6 +164,8 @@ const char* Language_Tester::RefusalText(Tester_Failure nFailure) {
       return "its automaton would be too large for the memory budget";
     case kTesterTextTooLong:
       return textTooLong.c_str();
+    case kTesterTooDeep:
+      return "it is nested deeper than the stack of this process allows";
     default:
       return "";
   }
@@ -298,6 +302,17 @@ char* Language_Tester::CounterExampleWord(const char* text, int p, int q) {
   if (!BeginOperation(text)) return nullptr;
   return WithGlushkov(text, kWrittenText, static_cast<char*>(nullptr), &m_nFailure,
                       [&](Glushkov_Automaton* g) { return g->WitnessWord(p, q, 0); });
+}
+
+char* Language_Tester::CounterExampleSplitAndWord(const char* text, int a, int b, int q,
+                                                  int* pSplit) {
+  *pSplit = text ? 0 : -1;
+  if (!BeginOperation(text)) return nullptr;
+  return WithGlushkov(text, kWrittenText, static_cast<char*>(nullptr), &m_nFailure,
+                      [&](Glushkov_Automaton* g) {
+                        *pSplit = g->CommonPredecessor(a, b);
+                        return g->WitnessWord(*pSplit, q, 0);
+                      });
 }
 
 unsigned char Language_Tester::IsLanguageDeterm(const char* text) {

@@ -35,6 +35,7 @@ enum Tester_Failure {
   kTesterAutomatonTooLarge = 4,  // the subset or minimal automaton passed one of its budgets
   kTesterTextTooLong = 5,        // a text is longer than the parser takes (a printed form can be
                                  // longer than the text it was printed from)
+  kTesterTooDeep = 6,            // a text is nested deeper than the stack of the process allows
 };
 
 class Language_Tester {
@@ -78,6 +79,10 @@ class Language_Tester {
   // q's symbol and a path to a final state (a malloc'ed text the caller frees); null for a null
   // text, a failed parse, or when p has no edge to q.
   char* CounterExampleWord(const char* text, int p, int q);
+
+  // Both of the above from one automaton (half the work): stores CounterExampleSplit(text, a, b)
+  // in *pSplit and returns CounterExampleWord(text, *pSplit, q).
+  char* CounterExampleSplitAndWord(const char* text, int a, int b, int q, int* pSplit);
 
   // The operations below go through the same counter-free rewriting as the others: the position
   // sets of the expression as parsed give '?', '!' and counters no positions, so an automaton

@@ -26,6 +26,9 @@
 // mode 3's rule; only the first sends its text to the table test, the stars above it share its
 // verdict until their printed text, three characters longer per star, is too long to parse again
 // (from 50000 stars on): the test then answers false.
+//
+// It first prints what a click pays before any of that: new checker + parse + test + delete of a
+// small expression, for the first checker of the process and then the mean over many.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -232,10 +235,37 @@ void TimeFurtherCountingTests(std::vector<Family> families) {
   }
 }
 
+// new + parse + test + delete of one small expression, in microseconds.
+double SmallCheckMicroseconds(const char* expr) {
+  auto start = std::chrono::steady_clock::now();
+  RegExp_Checker* ck = new RegExp_Checker;
+  ck->m_bExplain = 1;
+  Tree_Node* root = ck->ParseExpression(expr, 0);
+  double dReturn = 0;
+  if (root != nullptr) ck->CheckDetermCounting(root, 0, 1.0, &dReturn, 1, 1);
+  delete ck;
+  auto stop = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::micro>(stop - start).count();
+}
+
+void PrintCheckerSetUp() {
+  const char* expr = "(a+b)*c[2,3]";
+  std::printf("new + parse + CheckDetermCounting + delete of %s\n", expr);
+  double first = SmallCheckMicroseconds(expr);
+  double second = SmallCheckMicroseconds(expr);
+  std::printf("  first checker of the process  %9.1f us\n", first);
+  std::printf("  second checker                %9.1f us\n", second);
+  constexpr int kRuns = 10000;
+  double total = 0;
+  for (int i = 0; i < kRuns; ++i) total += SmallCheckMicroseconds(expr);
+  std::printf("  mean of the next %d         %9.1f us\n", kRuns, total / kRuns);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   EnsureDeepStack(argc, argv);
+  PrintCheckerSetUp();
   std::vector<Family> families = {
       {"concat", Concat},
       {"concat-x", ConcatConflict},

@@ -1,11 +1,15 @@
 // Checker_Pools.cpp: construction and destruction of the checker, its three record pools, and
 // every operation that hands records back to the pools or arrays back to the heap.
 //
-// A pool is a free list of records carved out of heap blocks. The initial block is chained whole
-// into the free list in address order; when the list runs dry, a refill block of kPoolRefill
-// records hands out its first record at once and chains the rest. Every block is recorded in the
-// pool's block list (a refill block right after the head) so that the destructor can release it;
-// no record returns to the heap before then.
+// A pool is a free list of records carved out of heap blocks. The initial block behaves as if it
+// were chained whole behind the free list in address order, but is handed out by a moving index
+// once the list is empty (handed-back records go to the head of the list and are reused first):
+// the same records in the same order, while making a checker touches none of the block's memory
+// (chaining it record by record would touch all of it). When both run dry, a refill block of
+// kPoolRefill records hands out its first record at once and chains the rest. Every block is
+// recorded in the pool's block list (a refill block right after the head) so that the destructor
+// can release it; no record returns to the heap before then.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +38,37 @@ void* CheckedCalloc(std::size_t nCount, std::size_t nSize) {
 }
 
 namespace {
+
+constexpr std::size_t kNodeBytes = sizeof(Tree_Node) * kInitialTreeNodes;
+constexpr std::size_t kInfoBytes = sizeof(Node_Info) * kInitialInfos;
+constexpr std::size_t kCellBytes = sizeof(Pool_Cell) * kInitialCells;
+static_assert(kNodeBytes % alignof(Node_Info) == 0 && kInfoBytes % alignof(Pool_Cell) == 0,
+              "each initial block starts aligned for its records");
+
+// One block of initial blocks lives for the whole program in zero-filled static memory (its pages
+// cost nothing until used), so the first checker of a process maps no memory; and the block of
+// the last checker deleted is kept for the next one: a click makes several checkers one after
+// another, and a block of this size otherwise goes back to the system and is mapped afresh each
+// time. Records are cleared as they are handed out, so old contents do not matter.
+alignas(alignof(Node_Info)) char g_staticInitialBlocks[kNodeBytes + kInfoBytes + kCellBytes];
+std::atomic<bool> g_bStaticBlocksInUse{false};
+std::atomic<void*> g_pSpareInitialBlocks{nullptr};
+
+char* TakeInitialBlocks() {
+  if (!g_bStaticBlocksInUse.exchange(true)) return g_staticInitialBlocks;
+  void* spare = g_pSpareInitialBlocks.exchange(nullptr);
+  if (spare) return static_cast<char*>(spare);
+  return static_cast<char*>(CheckedMalloc(kNodeBytes + kInfoBytes + kCellBytes));
+}
+
+void ReleaseInitialBlocks(void* area) {
+  if (area == g_staticInitialBlocks) {
+    g_bStaticBlocksInUse.store(false);
+    return;
+  }
+  void* expected = nullptr;
+  if (!g_pSpareInitialBlocks.compare_exchange_strong(expected, area)) std::free(area);
+}
 
 // Hands every set in the slots of the arrays back to the pool, slot by slot, while a tree is
 // current (its slots are the ones in use), then frees the arrays and clears them.
@@ -65,11 +100,13 @@ void RecordBlock(Pool_Block** ppList, void* pBlock) {
   }
 }
 
+// Releases a pool's block list and its refill blocks; the head's block is an initial block, part
+// of the checker's one block of initial blocks, released with it.
 void ReleaseBlocks(Pool_Block** ppList) {
   Pool_Block* rec = *ppList;
   while (rec) {
     Pool_Block* next = rec->pNext;
-    std::free(rec->pBlock);
+    if (rec != *ppList) std::free(rec->pBlock);
     std::free(rec);
     rec = next;
   }
@@ -123,38 +160,42 @@ RegExp_Checker::RegExp_Checker() {
   m_pPosStamp = nullptr;
   m_nPosStampSize = 0;
   m_nPosStamp = 0;
+  m_bTooDeep = 0;
 
   m_pDiag = static_cast<Diag_Record*>(CheckedMalloc(sizeof(Diag_Record)));
   m_pDiag->nLeftNode = m_pDiag->nRightNode = m_pDiag->nKind1 = m_pDiag->nKind2 = -1;
 
-  // Tree nodes: cleared, chained through pLink.
-  Tree_Node* nodes =
-      static_cast<Tree_Node*>(CheckedCalloc(kInitialTreeNodes, sizeof(Tree_Node)));
-  for (int i = 0; i + 1 < kInitialTreeNodes; ++i) nodes[i].pLink = &nodes[i + 1];
-  m_pFreeNodes = nodes;
+  // The three initial blocks are carved out of one block, in this order.
+  char* area = TakeInitialBlocks();
+  m_pInitialBlocks = area;
+
+  // Tree nodes: cleared as each is handed out.
+  Tree_Node* nodes = reinterpret_cast<Tree_Node*>(area);
+  m_pFreeNodes = nullptr;
+  m_pFreshNodes = nodes;
+  m_pFreshNodesEnd = nodes + kInitialTreeNodes;
   RecordBlock(&m_pNodeBlocks, nodes);
 
-  // Node records: not cleared (the taking rule clears each one), chained through pNext.
-  Node_Info* infos = static_cast<Node_Info*>(CheckedMalloc(sizeof(Node_Info) * kInitialInfos));
-  for (int i = 0; i + 1 < kInitialInfos; ++i) infos[i].pNext = &infos[i + 1];
-  infos[kInitialInfos - 1].pNext = nullptr;
-  m_pFreeInfo = infos;
+  // Node records: not cleared (the taking rule clears each one).
+  Node_Info* infos = reinterpret_cast<Node_Info*>(area + kNodeBytes);
+  m_pFreeInfo = nullptr;
+  m_pFreshInfo = infos;
+  m_pFreshInfoEnd = infos + kInitialInfos;
   RecordBlock(&m_pInfoBlocks, infos);
 
-  // Cells: the header first, then the block chained through the link word.
+  // Cells: the header first, then the block.
   m_pCellPool = static_cast<Pool_Cell*>(CheckedCalloc(1, sizeof(Pool_Cell)));
-  Pool_Cell* cells = static_cast<Pool_Cell*>(CheckedMalloc(sizeof(Pool_Cell) * kInitialCells));
-  for (int i = 0; i + 1 < kInitialCells; ++i) cells[i].pLink = &cells[i + 1];
-  cells[kInitialCells - 1].pLink = nullptr;
-  m_pCellPool->pLink = cells;
+  Pool_Cell* cells = reinterpret_cast<Pool_Cell*>(area + kNodeBytes + kInfoBytes);
+  m_pFreshCells = cells;
+  m_pFreshCellsEnd = cells + kInitialCells;
   RecordBlock(&m_pCellBlocks, cells);
 }
 
 RegExp_Checker::~RegExp_Checker() {
-  if (m_pFirst) FreeAllSets();
-  FreeTree(m_pRoot);
+  // The tree and the sets live in the pools' blocks, released below as a whole: handing them back
+  // record by record first would only cost a walk over every node and slot.
   m_pRoot = nullptr;
-  // The Last, Follow and FollowLast arrays may outlive a First array that was released alone.
+  FreeAndClear(m_pFirst);
   FreeAndClear(m_pLast);
   FreeAndClear(m_pFollow);
   FreeAndClear(m_pFollowLast);
@@ -165,8 +206,13 @@ RegExp_Checker::~RegExp_Checker() {
   ReleaseBlocks(&m_pInfoBlocks);
   ReleaseBlocks(&m_pNodeBlocks);
   ReleaseBlocks(&m_pCellBlocks);
+  ReleaseInitialBlocks(m_pInitialBlocks);
+  m_pInitialBlocks = nullptr;
   m_pFreeInfo = nullptr;
   m_pFreeNodes = nullptr;
+  m_pFreshInfo = m_pFreshInfoEnd = nullptr;
+  m_pFreshNodes = m_pFreshNodesEnd = nullptr;
+  m_pFreshCells = m_pFreshCellsEnd = nullptr;
 
   FreeAndClear(m_pCellPool);
   FreeAndClear(m_pPosColor);
@@ -189,8 +235,12 @@ RegExp_Checker::~RegExp_Checker() {
 
 Node_Info* RegExp_Checker::TakeInfo() {
   Node_Info* rec = m_pFreeInfo;
-  if (!rec) return NewInfoBlock();
-  m_pFreeInfo = rec->pNext;
+  if (rec)
+    m_pFreeInfo = rec->pNext;
+  else if (m_pFreshInfo != m_pFreshInfoEnd)
+    rec = m_pFreshInfo++;
+  else
+    return NewInfoBlock();
   std::memset(rec, 0, sizeof(Node_Info));
   return rec;
 }
@@ -213,6 +263,11 @@ Tree_Node* RegExp_Checker::NewTreeNode() {
     if (node->pInfo) std::memset(node->pInfo, 0, sizeof(Node_Info));
     return node;
   }
+  if (m_pFreshNodes != m_pFreshNodesEnd) {
+    node = m_pFreshNodes++;
+    std::memset(node, 0, sizeof(Tree_Node));
+    return node;
+  }
   Tree_Node* block = static_cast<Tree_Node*>(CheckedCalloc(kPoolRefill, sizeof(Tree_Node)));
   for (int i = 1; i + 1 < kPoolRefill; ++i) block[i].pLink = &block[i + 1];
   m_pFreeNodes = &block[1];
@@ -224,6 +279,8 @@ Pool_Cell* RegExp_Checker::NewCell8() {
   Pool_Cell* cell = m_pCellPool->pLink;
   if (cell) {
     m_pCellPool->pLink = cell->pLink;
+  } else if (m_pFreshCells != m_pFreshCellsEnd) {
+    cell = m_pFreshCells++;
   } else {
     Pool_Cell* block = static_cast<Pool_Cell*>(CheckedCalloc(kPoolRefill, sizeof(Pool_Cell)));
     for (int i = 1; i + 1 < kPoolRefill; ++i) block[i].pLink = &block[i + 1];
@@ -337,8 +394,9 @@ void RegExp_Checker::DeleteSubChecker() {
 // ---------------------------------------------------------------------------------------------
 // Diagnostics
 
+// Counts the free list and the untouched rest of the initial block, which stands behind it.
 int RegExp_Checker::CountFreeInfosDebug() {
-  int n = 0;
+  int n = static_cast<int>(m_pFreshInfoEnd - m_pFreshInfo);
   for (Node_Info* rec = m_pFreeInfo; rec; rec = rec->pNext) ++n;
   std::printf("freesetNum :%d  \n", n);
   std::fflush(stdout);

@@ -16,11 +16,18 @@ constexpr std::size_t kDeepStackBytes = std::size_t(2) << 30;
 
 // Makes sure the main thread may grow its stack to kDeepStackBytes. When the limit is lower and
 // may be raised, raises it and re-executes the program with the same arguments (it does not
-// return then). When the limit cannot be raised, or the re-execution fails, it returns and the
-// program runs with the stack it has.
+// return then). When the limit cannot be raised (a hard limit below kDeepStackBytes), or the
+// re-execution fails, it says so on standard error and returns: the program runs with the stack
+// it has, and the parser refuses expressions deeper than DeepestWalkLevels().
 void EnsureDeepStack(int argc, char** argv);
 
-// The stack limit in force for the main thread, in bytes (SIZE_MAX when unlimited).
+// The stack limit in force for the main thread, in bytes (SIZE_MAX when unlimited, 0 when it
+// cannot be read).
 std::size_t CurrentStackLimit();
+
+// How deep the engines' recursive walks may go on the stack in force: the number of levels (of
+// a syntax tree, or of states along an automaton's path) that fit with room to spare. INT_MAX
+// when the stack holds the deepest tree the parser accepts (or its limit cannot be read).
+int DeepestWalkLevels();
 
 #endif

@@ -7,8 +7,9 @@
 //     (1.0 at the root, -1.0 below a star or an unbounded counter, multiplied by the upper bound n
 //     below a counter, 1.0 again for an operand of a concatenation that is not nullable);
 //   - each node's First and FollowLast sets are built from its children's sets, whose chains are
-//     moved up by splicing; copies are made only by the unions with First at a star, a counter
-//     and a concatenation with a nullable right part;
+//     moved up by splicing; copies are made only of First sets, by the unions with First at a
+//     star, a counter and a concatenation with a nullable right part (a copy of a FollowLast set
+//     at every level of a nest of counters would take that set's length times the depth);
 //   - a flex value travels up (1.0 for a leaf, -1.0 for "unbounded"), and decides, with the
 //     factor, whether a counter may follow itself (its repeat flag);
 //   - at every union and concatenation the children's sets are compared symbol by symbol.
@@ -214,13 +215,9 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
         else
           *pFlexOut = nReturnFlexLeft * n / m;
       }
-      Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
-      Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
-      // FollowLast(L) is copied: the body keeps its own set.
-      Node_Info* chain =
-          UnionSets(ChainOf(*followL), info->bRepeat ? ChainOf(*firstL) : nullptr, 1);
-      PutSet(followLast, MakeSetOrNull(chain));
-      MoveSetUp(first, firstL);
+      // FollowLast(L) is taken up, not kept (nothing reads the body's slot again), then, when the
+      // counter may follow itself, First(L)'s letters not in it yet.
+      w.IterSetsUp(first, followLast, L, info->bRepeat != 0);
       return true;
     }
 

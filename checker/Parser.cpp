@@ -18,11 +18,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "checker/Deep_Stack.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
+
+// Characters of a refused text that the length warning shows.
+constexpr int kRefusedTextHead = 40;
 
 bool IsOperandChar(char c) { return IsSymbolChar(c) || c == '#' || c == '~'; }
 
@@ -173,11 +179,13 @@ int RegExp_Checker::BeginParse(const char* text) {
   m_pRoot = nullptr;
   m_nPositions = 0;
   m_bSetBudgetRefused = 0;
+  m_bTooDeep = 0;
 
   std::size_t nChars = std::strlen(text);
   if (nChars >= static_cast<std::size_t>(kMaxExpressionBuffer) / 2) {
-    std::printf("warning:the max len of the expressions is %d(%s) !\n", kMaxExpressionBuffer,
-                text);
+    // The refused text is named by its head and its length: printed whole it floods the output.
+    std::printf("warning:the max len of the expressions is %d(%.*s... %zu characters) !\n",
+                kMaxExpressionBuffer, kRefusedTextHead, text, nChars);
     std::fflush(stdout);
     return 0;
   }
@@ -220,6 +228,15 @@ bool RegExp_Checker::BuildAndCheckTree(const char* whereText, bool bResetRenumbe
   if (!BuildTreeFromPostfix(m_pszPostfix)) {
     PrintLine("Error Expression!\n");
     DiscardPartialTree();
+    FreeParseBuffers();
+    return false;
+  }
+  // Before any recursive walk: a tree deeper than the stack allows is refused, not walked.
+  if (m_pRoot && !TreeFitsStack()) {
+    PrintLine("Error Expression!too deep for the stack\n");
+    m_bTooDeep = 1;
+    FreeTree(m_pRoot);
+    m_pRoot = nullptr;
     FreeParseBuffers();
     return false;
   }
@@ -454,8 +471,24 @@ bool RegExp_Checker::BuildTreeFromPostfix(const char* postfix) {
   return true;
 }
 
+bool RegExp_Checker::TreeFitsStack() const {
+  const int nLevels = DeepestWalkLevels();
+  if (m_nPositions > nLevels) return false;
+  if (m_nNodes <= nLevels) return true;  // no tree is higher than its node count
+  // The height, depth first with an explicit stack of (node, level).
+  std::vector<std::pair<const Tree_Node*, int>> stack{{m_pRoot, 1}};
+  while (!stack.empty()) {
+    auto [node, level] = stack.back();
+    stack.pop_back();
+    if (level > nLevels) return false;
+    if (node->pLeft) stack.push_back({node->pLeft, level + 1});
+    if (node->pRight) stack.push_back({node->pRight, level + 1});
+  }
+  return true;
+}
+
 // Recursive along the depth of the tree; the program runs with a stack deep enough for the
-// deepest tree the parser accepts.
+// deepest tree the parser accepts (TreeFitsStack has refused deeper ones).
 bool RegExp_Checker::IsValidTree(Tree_Node* node) {
   if (!node) return false;
   Node_Info* info = node->pInfo;

@@ -168,6 +168,21 @@ class RegExp_Checker {
   int m_nMatrixRows;           // rows and columns of m_pLetterPosMatrix (0 while it is null)
   int m_nMatrixCols;
   unsigned char m_bSetBudgetRefused = 0;  // 1 when the last parse was refused by the set budget
+  // The untouched rest of each pool's initial block: taken by a moving index once the free list
+  // is empty, in address order, so records come out exactly as if the block had been chained
+  // whole into the free list, without touching its memory at construction.
+  Node_Info* m_pFreshInfo;
+  Node_Info* m_pFreshInfoEnd;
+  Tree_Node* m_pFreshNodes;
+  Tree_Node* m_pFreshNodesEnd;
+  Pool_Cell* m_pFreshCells;
+  Pool_Cell* m_pFreshCellsEnd;
+  // 1 when the last parse refused its tree as deeper than the stack in force allows
+  // (DeepestWalkLevels of Deep_Stack.h); the windows tell the user so.
+  unsigned char m_bTooDeep;
+  // The three initial blocks share this one heap block (one allocation per checker instead of
+  // three); their block records point into it.
+  void* m_pInitialBlocks;
 
   // ---- Construction, pools and handing back (Checker_Pools.cpp) ----
 
@@ -178,8 +193,9 @@ class RegExp_Checker {
   RegExp_Checker(const RegExp_Checker&) = delete;
   RegExp_Checker& operator=(const RegExp_Checker&) = delete;
 
-  // Takes a node record: pops the Node_Info free list (refilling it when empty) and clears the
-  // record to zero. The record belongs to the pool; hand it back with FreeInfo or FreeSet.
+  // Takes a node record: pops the Node_Info free list, else the next untouched record of the
+  // initial block, else refills; clears the record to zero. The record belongs to the pool; hand
+  // it back with FreeInfo or FreeSet.
   Node_Info* TakeInfo();
   // Allocates a refill block of 256 records, puts records 2..256 on the free list and returns
   // the first record, cleared.
@@ -300,6 +316,10 @@ class RegExp_Checker {
   bool BuildTreeFromPostfix(const char* postfix);
   // Structural check of a tree: operator arity, recursively.
   bool IsValidTree(Tree_Node* node);
+  // True when the recursive walks over the current tree, and over the automata of its positions,
+  // fit the stack in force: its height and its number of positions are at most
+  // DeepestWalkLevels(). Walks the tree without recursion, and only when the stack is short.
+  bool TreeFitsStack() const;
   // Gives an operand character not yet registered the next alphabet index.
   void RegisterLetter(char c);
   // -1 when c is not an operand character, else its alphabet index (-1 when not registered).

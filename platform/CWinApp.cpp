@@ -2,6 +2,7 @@
 #include "platform/CWinApp.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -98,4 +99,11 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType) {
   CWinApp* app = AfxGetApp();
   HWND owner = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
   return AfxGetResponder()->MessageBox(owner, CString(lpszText), CString(AfxGetAppName()), nType);
+}
+
+CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+CWaitCursor::~CWaitCursor() {
+  QApplication::restoreOverrideCursor();
+  if (QWidget* w = QApplication::activeWindow()) w->update();
 }

@@ -43,4 +43,15 @@ BOOL AfxInitRichEdit2();
 // A message box owned by the main window (caption: the application's name).
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK);
 
+// The wait cursor over the program's windows while the object lives: a handler whose work may
+// take a while makes one first. Message boxes and other modal windows opened meanwhile show the
+// normal cursor. When it ends, the normal cursor returns and the active window is drawn again.
+class CWaitCursor {
+ public:
+  CWaitCursor();
+  ~CWaitCursor();
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
 #endif

@@ -236,7 +236,12 @@ DWORD CWnd::GetStyle() const {
   if (!m_hWnd->isEnabled()) s |= WS_DISABLED;
   if (auto* a = dynamic_cast<QAbstractScrollArea*>(m_hWnd)) {
     s &= ~(WS_HSCROLL | WS_VSCROLL);
-    if (a->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) s |= WS_HSCROLL;
+    // An edit's bar shown as needed (see ShowScrollBar) counts while its line is wider than it.
+    const bool bAsNeededEdit = dynamic_cast<PlainEditWidget*>(a) != nullptr &&
+                               a->horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
+    if (bAsNeededEdit ? a->horizontalScrollBar()->maximum() > 0
+                      : a->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+      s |= WS_HSCROLL;
     if (a->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) s |= WS_VSCROLL;
   }
   if (auto* e = dynamic_cast<QLineEdit*>(m_hWnd)) s = e->isReadOnly() ? (s | ES_READONLY) : (s & ~ES_READONLY);
@@ -310,6 +315,10 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
       w->setGeometry(x, y, nWidth, nHeight);
     }
   } else {
+    // A label is never lower than one line of its font: the substitute faces are taller than the
+    // faces the layouts were made for, and a lower label clips its text.
+    if (dynamic_cast<StaticWidget*>(w) && nHeight > 0 && nHeight < w->fontMetrics().height())
+      nHeight = w->fontMetrics().height();
     w->setGeometry(x, y, nWidth, nHeight);
   }
   if (bRepaint) w->update();
@@ -390,7 +399,13 @@ void CWnd::ShowScrollBar(UINT nBar, BOOL bShow) {
   auto* a = dynamic_cast<QAbstractScrollArea*>(m_hWnd);
   if (!a) return;
   const Qt::ScrollBarPolicy policy = bShow ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-  if (nBar == UINT(SB_HORZ) || nBar == UINT(SB_BOTH)) a->setHorizontalScrollBarPolicy(policy);
+  // An edit that scrolls its line sideways keeps a way to reach the start of a line wider than
+  // the box: the substitute faces are wider than the ones the program counts characters in, so
+  // its line can outgrow the box before the program shows the bar.
+  Qt::ScrollBarPolicy horizontal = policy;
+  if (!bShow && dynamic_cast<PlainEditWidget*>(a) && (Layer(a)->m_style & ES_AUTOHSCROLL))
+    horizontal = Qt::ScrollBarAsNeeded;
+  if (nBar == UINT(SB_HORZ) || nBar == UINT(SB_BOTH)) a->setHorizontalScrollBarPolicy(horizontal);
   if (nBar == UINT(SB_VERT) || nBar == UINT(SB_BOTH)) a->setVerticalScrollBarPolicy(policy);
 }
 

@@ -3,17 +3,21 @@
 #include "platform/Qt_Widgets.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QShortcut>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
+
+#include <functional>
 
 #include "platform/CMenu.h"
 #include "platform/CWinApp.h"
@@ -161,6 +165,13 @@ void DialogWindow::keyPressEvent(QKeyEvent* e) {
     OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
     return;
   }
+  // Alt+F4 acts as the close box: a window manager would turn it into a close request, and
+  // without one the key arrives here.
+  if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::AltModifier) {
+    args.wParam = SC_CLOSE;
+    m_owner->OnCmdMsg(WM_SYSCOMMAND, 0, 0, args);
+    return;
+  }
   QWidget::keyPressEvent(e);
 }
 
@@ -241,6 +252,14 @@ bool DialogWindow::event(QEvent* e) {
 
 // ---- buttons ----------------------------------------------------------------------------------
 
+// The substitute faces are wider than the ones the layouts were made for: a button's wrapped
+// label that would reach the borders is drawn a little smaller until it fits inside (never below
+// 6 points).
+static QFont FontThatFits(QFont f, const std::function<bool(const QFontMetrics&)>& fits) {
+  while (!fits(QFontMetrics(f)) && f.pointSizeF() > 6.0) f.setPointSizeF(f.pointSizeF() - 0.5);
+  return f;
+}
+
 void ButtonWidget::paintEvent(QPaintEvent* e) {
   if (!(m_style & BS_MULTILINE)) {
     QPushButton::paintEvent(e);
@@ -255,7 +274,12 @@ void ButtonWidget::paintEvent(QPaintEvent* e) {
   p.drawControl(QStyle::CE_PushButtonBevel, opt);
   QRect r = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
   p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-  p.drawText(r, int(Qt::AlignCenter | Qt::TextWordWrap), label);
+  const int flags = int(Qt::AlignCenter | Qt::TextWordWrap);
+  p.setFont(FontThatFits(font(), [&](const QFontMetrics& m) {
+    QRect need = m.boundingRect(r, flags, label);
+    return need.height() <= r.height() && need.width() <= r.width();
+  }));
+  p.drawText(r, flags, label);
 }
 
 // ---- multi-line edit --------------------------------------------------------------------------
@@ -272,6 +296,32 @@ void PlainEditWidget::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QPlainTextEdit::keyPressEvent(e);
+}
+
+// A paste reads the clipboard through the clipboard itself, once, as plain text, and inserts it.
+// The text control's own paste asks the data object it was handed for several formats in turn;
+// when another program takes the clipboard meanwhile, that object is replaced and the later
+// questions reach a deleted object. Asking the clipboard for its text takes the current owner's
+// data in one request. A drop's data object lives until the drop ends, so it is read directly.
+bool PlainEditWidget::canInsertFromMimeData(const QMimeData* source) const {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (source == clipboard->mimeData(QClipboard::Clipboard)) return true;
+  if (clipboard->supportsSelection() && source == clipboard->mimeData(QClipboard::Selection))
+    return true;
+  return source != nullptr && source->hasText();
+}
+
+void PlainEditWidget::insertFromMimeData(const QMimeData* source) {
+  if (isReadOnly() || source == nullptr) return;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QString text;
+  if (source == clipboard->mimeData(QClipboard::Clipboard))
+    text = clipboard->text(QClipboard::Clipboard);
+  else if (clipboard->supportsSelection() && source == clipboard->mimeData(QClipboard::Selection))
+    text = clipboard->text(QClipboard::Selection);
+  else
+    text = source->text();
+  if (!text.isEmpty()) insertPlainText(text);
 }
 
 // ---- tab control ------------------------------------------------------------------------------
@@ -355,6 +405,13 @@ QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg, const
       break;
     }
     case ControlKind::Edit: {
+      // A disabled edit shows its text in a grey that reads on the dialog's face, as the class
+      // library's does; the style's own disabled text is too light to read there.
+      auto readableWhenDisabled = [](QWidget* e) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x60, 0x60, 0x60));
+        e->setPalette(p);
+      };
       if (style & ES_MULTILINE) {
         auto* e = new PlainEditWidget(dlg);
         e->setLineWrapMode((style & (WS_HSCROLL | ES_AUTOHSCROLL)) ? QPlainTextEdit::NoWrap
@@ -363,6 +420,7 @@ QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg, const
         if (style & WS_HSCROLL) e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         e->setReadOnly((style & ES_READONLY) != 0);
         e->setPlainText(text);
+        readableWhenDisabled(e);
         QObject::connect(e, &QPlainTextEdit::textChanged, e, [e]() {
           if (!e->property("zk_silent").toBool()) SendCommandFrom(e, EN_CHANGE);
         });
@@ -371,6 +429,7 @@ QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg, const
         auto* e = new LineEditWidget(dlg);
         e->setReadOnly((style & ES_READONLY) != 0);
         e->setText(text);
+        readableWhenDisabled(e);
         QObject::connect(e, &QLineEdit::textChanged, e, [e]() { SendCommandFrom(e, EN_CHANGE); });
         w = e;
       }

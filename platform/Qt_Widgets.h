@@ -123,6 +123,9 @@ class PlainEditWidget : public QPlainTextEdit, public LayerWindow {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  // Pastes (keys, menu, middle button) and drops insert plain text taken once (see the .cpp).
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
 };
 class ComboWidget : public QComboBox, public LayerWindow {
  public:

@@ -2,6 +2,7 @@
 // responder of the tests.
 #include "platform/Responder.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMenu>
@@ -43,7 +44,25 @@ Responder* AfxSetResponder(Responder* r) {
 
 // ---- desktop ----------------------------------------------------------------------------------
 
+namespace {
+// A modal window opened during a handler's long work (under CWaitCursor) shows the normal cursor
+// while it is up.
+class NormalCursorWhileModal {
+ public:
+  NormalCursorWhileModal() : m_bWaiting(QApplication::overrideCursor() != nullptr) {
+    if (m_bWaiting) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~NormalCursorWhileModal() {
+    if (m_bWaiting) QApplication::restoreOverrideCursor();
+  }
+
+ private:
+  bool m_bWaiting;
+};
+}  // namespace
+
 int DesktopResponder::MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) {
+  NormalCursorWhileModal normalCursor;
   QMessageBox box(hOwner ? hOwner->window() : nullptr);
   box.setWindowTitle(ToQt(caption.GetString()));
   box.setTextFormat(Qt::PlainText);
@@ -79,14 +98,18 @@ int DesktopResponder::MessageBox(HWND hOwner, const CString& text, const CString
 }
 
 INT_PTR DesktopResponder::FileDialog(const CFileDialog& dlg, CString& rPath) {
+  NormalCursorWhileModal normalCursor;
   QWidget* parent = dlg.GetParentWnd() ? dlg.GetParentWnd()->m_hWnd : nullptr;
   QString filter = QtFilter(dlg.GetFilter());
   QString initial = ToQt(dlg.GetInitialName().GetString());
   QString path;
+  // The list of types shows each label as written ("Txt file(*.txt)"); the patterns appended for
+  // the widget stay out of sight.
+  const QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
   if (dlg.IsOpenDialog()) {
-    path = QFileDialog::getOpenFileName(parent, QString(), initial, filter);
+    path = QFileDialog::getOpenFileName(parent, QString(), initial, filter, nullptr, options);
   } else {
-    path = QFileDialog::getSaveFileName(parent, QString(), initial, filter);
+    path = QFileDialog::getSaveFileName(parent, QString(), initial, filter, nullptr, options);
     if (!path.isEmpty() && !dlg.GetDefExt().IsEmpty() && !path.contains(QChar('.'))) {
       QString ext = ToQt(dlg.GetDefExt().GetString());
       path += ext.startsWith(QChar('.')) ? ext : QChar('.') + ext;
@@ -98,6 +121,7 @@ INT_PTR DesktopResponder::FileDialog(const CFileDialog& dlg, CString& rPath) {
 }
 
 UINT DesktopResponder::PopupMenu(const CMenu& menu, int x, int y, HWND hOwner) {
+  NormalCursorWhileModal normalCursor;
   QMenu popup(hOwner ? hOwner->window() : nullptr);
   for (const MenuItem& item : menu.Items()) {
     if (item.nFlags & MF_SEPARATOR) {
@@ -115,6 +139,7 @@ UINT DesktopResponder::PopupMenu(const CMenu& menu, int x, int y, HWND hOwner) {
 }
 
 INT_PTR DesktopResponder::RunModalDialog(CDialog& dlg) {
+  NormalCursorWhileModal normalCursor;
   QPointer<QWidget> w = dlg.m_hWnd;
   if (!w) return -1;
   auto* d = static_cast<QDialog*>(w.data());

@@ -34,16 +34,16 @@ constexpr size_t kTitleTextLimit = 70;
 IMPLEMENT_DYNAMIC(Show_SyntaxTree, CDialog)
 
 BEGIN_MESSAGE_MAP(Show_SyntaxTree, CDialog)
-  ON_NOTIFY(NM_RCLICK, IDC_SYNTAX_TREE, &Show_SyntaxTree::OnRclickSyntaxTree)
-  ON_COMMAND(ID_SHOW_SUBEXPRESSION, &Show_SyntaxTree::OnShowSubExpression)
-  ON_COMMAND(ID_COMPUTE_FIRST_SET, &Show_SyntaxTree::OnComputeFirstSet)
-  ON_COMMAND(ID_UNUSED_COMMAND, &Show_SyntaxTree::OnUnusedCommand)
-  ON_COMMAND(ID_COMPUTE_FOLLOWLAST_SET, &Show_SyntaxTree::OnComputeFollowLastSet)
-  ON_COMMAND(ID_DIAGNOSIS, &Show_SyntaxTree::OnDiagnosis)
-  ON_NOTIFY(NM_CLICK, IDC_SYNTAX_TREE, &Show_SyntaxTree::OnClickSyntaxTree)
-  ON_CBN_SELCHANGE(IDC_TREE_MODE, &Show_SyntaxTree::OnSelchangeTreeMode)
-  ON_WM_CTLCOLOR()
-  ON_BN_CLICKED(IDC_HINT, &Show_SyntaxTree::OnHint)
+ON_NOTIFY(NM_RCLICK, IDC_SYNTAX_TREE, &Show_SyntaxTree::OnRclickSyntaxTree)
+ON_COMMAND(ID_SHOW_SUBEXPRESSION, &Show_SyntaxTree::OnShowSubExpression)
+ON_COMMAND(ID_COMPUTE_FIRST_SET, &Show_SyntaxTree::OnComputeFirstSet)
+ON_COMMAND(ID_UNUSED_COMMAND, &Show_SyntaxTree::OnUnusedCommand)
+ON_COMMAND(ID_COMPUTE_FOLLOWLAST_SET, &Show_SyntaxTree::OnComputeFollowLastSet)
+ON_COMMAND(ID_DIAGNOSIS, &Show_SyntaxTree::OnDiagnosis)
+ON_NOTIFY(NM_CLICK, IDC_SYNTAX_TREE, &Show_SyntaxTree::OnClickSyntaxTree)
+ON_CBN_SELCHANGE(IDC_TREE_MODE, &Show_SyntaxTree::OnSelchangeTreeMode)
+ON_WM_CTLCOLOR()
+ON_BN_CLICKED(IDC_HINT, &Show_SyntaxTree::OnHint)
 END_MESSAGE_MAP()
 
 Show_SyntaxTree::Show_SyntaxTree(CWnd* pParent)
@@ -137,9 +137,12 @@ unsigned char Show_SyntaxTree::DisplayExpression() {
   Malloc_Ptr<char> pszText(WideToNarrow(m_strExpr));
   Tree_Node* root = pszText != nullptr ? m_pChecker->ParseAndComputeSets(pszText.get()) : nullptr;
   if (root == nullptr) {
-    MessageBox(m_pChecker->m_bSetBudgetRefused
-                   ? TooLargeText(L"show its syntax tree", kTesterSetBudget)
-                   : CString(kNotCorrect));
+    if (m_pChecker->m_bSetBudgetRefused)
+      MessageBox(TooLargeText(L"show its syntax tree", kTesterSetBudget));
+    else if (m_pChecker->m_bTooDeep)
+      MessageBox(TooLargeText(L"show its syntax tree", kTesterTooDeep));
+    else
+      MessageBox(kNotCorrect);
     m_pChecker.reset();
     ShowWindow(SW_HIDE);
     return 0;
@@ -220,9 +223,9 @@ unsigned char Show_SyntaxTree::DisplayExpression() {
 void Show_SyntaxTree::FillTree() {
   if (m_pChecker == nullptr || m_pChecker->m_pRoot == nullptr) return;
   const LONG style = GetWindowLongW(m_tree.GetSafeHwnd(), GWL_STYLE);
-  SetWindowLongW(m_tree.GetSafeHwnd(), GWL_STYLE,
-                 style | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS |
-                     TVS_SHOWSELALWAYS);
+  SetWindowLongW(
+      m_tree.GetSafeHwnd(), GWL_STYLE,
+      style | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS);
 
   CString verdict, title;
   Tree_Node* conflict = ConflictNode();

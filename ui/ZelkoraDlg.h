@@ -139,8 +139,10 @@ class CMyZelkoraDlg : public CDialog {
   // The counter-example symbol shared by the two sets; fills m_nExamplePos1 (its position in
   // setB), m_nExamplePos2 (in setA), m_nBranchPos and m_pszCounterExample. 0 when none is shared.
   char FindConflictSymbol(Pos_Set setA, Pos_Set setB);
-  // The language tester's queries on m_strExpr: the state from which both positions can be
-  // entered, and the word (malloc'ed, caller frees; null when there is none).
+  // The language tester's queries on m_strExpr, from one automaton: the state from which both
+  // pos1 and pos2 can be entered (stored in *pBranch), and the word through it to pos (malloc'ed,
+  // caller frees; null when there is none).
+  char* GetCounterExample(int pos1, int pos2, int pos, int* pBranch);
   int GetCounterExampleSplit(int pos1, int pos2);
   char* GetCounterExampleWord(int branch, int pos);
   // Appends "First{ t1 } ⋂ FollowLast{ t2 }≠∅" and its kin (types: 0 First, 1 FollowLast).

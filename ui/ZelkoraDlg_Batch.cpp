@@ -76,6 +76,7 @@ void CMyZelkoraDlg::OnBnClickedTestBatch() {
     MessageBox(L"Please select file!");
     return;
   }
+  CWaitCursor wait;
 
   auto pChecker = std::make_unique<RegExp_Checker>();
   pChecker->m_bExplain = 0;
@@ -160,6 +161,7 @@ void CMyZelkoraDlg::OnBnClickedTestLanguage() {
     MessageBox(L"Input a regular expression\xFF01");
     return;
   }
+  CWaitCursor wait;
   char* first = WideToNarrow(m_strLang1.GetString());
   char* second = WideToNarrow(m_strLang2.GetString());
   if (!first || !second) {

@@ -21,9 +21,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "automata/Language_Tester.h"
+#include "checker/Deep_Stack.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 #include "ui/ZelkoraDlg.h"
@@ -175,6 +177,7 @@ void CMyZelkoraDlg::OnBnClickedCheckDeterminism() {
     MessageBox(L"Input a regular expression\xFF01", nullptr, 0);
     return;
   }
+  CWaitCursor wait;  // a report of a large expression takes a while
 
   RegExp_Checker* pChecker = new RegExp_Checker();
   pChecker->m_bExplain = 1;
@@ -187,6 +190,18 @@ void CMyZelkoraDlg::OnBnClickedCheckDeterminism() {
   double dReturn = -1.0;
 
   Tree_Node* root = pszText != nullptr ? pChecker->ParseExpression(pszText, 0) : nullptr;
+  if (root == nullptr && pChecker->m_bTooDeep) {
+    // Not a verdict: the program's stack is too small for the walks over this expression.
+    CString text;
+    text.Format(
+        L" The expression is nested deeper than this program's stack allows (%d levels).\r\n"
+        L" Start the program with a larger stack limit to check it. ",
+        DeepestWalkLevels());
+    m_richResult.SetWindowText(text);
+    delete pChecker;
+    std::free(pszText);
+    return;
+  }
   if (root == nullptr) {
     m_richResult.SetWindowText(L" This is not a correct regular expression\xFF01 ");
     delete pChecker;
@@ -332,9 +347,10 @@ void CMyZelkoraDlg::WriteCounterExample(RegExp_Checker* pChecker, Tree_Node* nod
   CString occA, occB;
   occA.Format(bLeft ? L"%c%d" : L"%c", wch, nA);
   occB.Format(bRight ? L"%c%d" : L"%c", wch, nB);
-  sentence.Format(L"This causes the occurrences %s and %s can match a same symbol in a word.\r\n"
-                  L"     One counter example:",
-                  occA.GetString(), occB.GetString());
+  sentence.Format(
+      L"This causes the occurrences %s and %s can match a same symbol in a word.\r\n"
+      L"     One counter example:",
+      occA.GetString(), occB.GetString());
   AppendToResult(sentence);
   // Column 28 is the length of "This causes the occurrences "; the second symbol follows the
   // first with its digits and " and ".
@@ -366,27 +382,31 @@ char CMyZelkoraDlg::FindConflictSymbol(Pos_Set setA, Pos_Set setB) {
   if (!FindSharedSymbol(setA, setB, &symbol, &posA, &posB)) return 0;
   m_nExamplePos1 = posB;
   m_nExamplePos2 = posA;
-  m_nBranchPos = GetCounterExampleSplit(posB, posA);
-  m_pszCounterExample = GetCounterExampleWord(m_nBranchPos, posA > posB ? posA : posB);
+  m_pszCounterExample = GetCounterExample(posB, posA, posA > posB ? posA : posB, &m_nBranchPos);
   return symbol;
 }
 
+// The branch state and the counter-example word from one language tester and one automaton: what
+// GetCounterExampleSplit and then GetCounterExampleWord give, at half the work.
+char* CMyZelkoraDlg::GetCounterExample(int pos1, int pos2, int pos, int* pBranch) {
+  auto pTester = std::make_unique<Language_Tester>();
+  Malloc_Ptr<char> pszText(WideToNarrow(m_strExpr));
+  char* pszWord = pTester->CounterExampleSplitAndWord(pszText.get(), pos1, pos2, pos, pBranch);
+  m_nExampleFailure = pTester->m_nFailure;
+  return pszWord;
+}
+
 int CMyZelkoraDlg::GetCounterExampleSplit(int pos1, int pos2) {
-  Language_Tester* pTester = new Language_Tester();
-  char* pszText = WideToNarrow(m_strExpr);
-  int nState = pTester->CounterExampleSplit(pszText, pos1, pos2);
-  std::free(pszText);
-  delete pTester;
-  return nState;
+  auto pTester = std::make_unique<Language_Tester>();
+  Malloc_Ptr<char> pszText(WideToNarrow(m_strExpr));
+  return pTester->CounterExampleSplit(pszText.get(), pos1, pos2);
 }
 
 char* CMyZelkoraDlg::GetCounterExampleWord(int branch, int pos) {
-  Language_Tester* pTester = new Language_Tester();
-  char* pszText = WideToNarrow(m_strExpr);
-  char* pszWord = pTester->CounterExampleWord(pszText, branch, pos);
+  auto pTester = std::make_unique<Language_Tester>();
+  Malloc_Ptr<char> pszText(WideToNarrow(m_strExpr));
+  char* pszWord = pTester->CounterExampleWord(pszText.get(), branch, pos);
   m_nExampleFailure = pTester->m_nFailure;
-  std::free(pszText);
-  delete pTester;
   return pszWord;
 }
 

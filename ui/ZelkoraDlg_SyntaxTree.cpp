@@ -12,6 +12,7 @@ void CMyZelkoraDlg::OnBnClickedShowSyntaxTree() {
     MessageBox(L"Input a regular expression\xFF01");
     return;
   }
+  CWaitCursor wait;  // a tree of a large expression takes a while
   if (m_pSyntaxTreeDlg == nullptr) m_pSyntaxTreeDlg = new Show_SyntaxTree();
   m_pSyntaxTreeDlg->m_strExpr = m_strExpr;
   const unsigned char r = m_pSyntaxTreeDlg->DisplayExpression();

@@ -365,3 +365,23 @@ TEST(LanguageTesterTest, AnswersForTheDeepestExpressions) {
 }
 
 }  // namespace
+
+// The report asks for both from one automaton: the same split and word as the two calls.
+TEST(LanguageTesterTest, SplitAndWordFromOneAutomatonMatchTheTwoCalls) {
+  struct {
+    const char* text;
+    int a, b;
+  } cases[] = {{"a+a", 2, 1},   {"a(b+b)", 3, 2}, {"a+a", 2, 2},       {"(a+ab)!", 2, 1},
+               {"a(b+b#)", 3, 2}, {"a b", 2, 1},  {kUnfoldsTooLong, 2, 1}, {nullptr, 2, 1}};
+  Language_Tester t;
+  testing::internal::CaptureStdout();
+  for (const auto& c : cases) {
+    int q = c.a > c.b ? c.a : c.b;
+    int nSplit = 99;
+    std::string word = Take(t.CounterExampleSplitAndWord(c.text, c.b, c.a, q, &nSplit));
+    int nExpected = t.CounterExampleSplit(c.text, c.b, c.a);
+    EXPECT_EQ(nSplit, nExpected) << (c.text ? c.text : "null");
+    EXPECT_EQ(word, Take(t.CounterExampleWord(c.text, nExpected, q))) << (c.text ? c.text : "null");
+  }
+  testing::internal::GetCapturedStdout();
+}

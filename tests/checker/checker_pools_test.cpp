@@ -16,8 +16,9 @@ int CountQuietly(RegExp_Checker& c) {
   return n;
 }
 
+// The free list and the untouched rest of the initial block behind it.
 int CountFreeNodes(const RegExp_Checker& c) {
-  int n = 0;
+  int n = static_cast<int>(c.m_pFreshNodesEnd - c.m_pFreshNodes);
   for (Tree_Node* node = c.m_pFreeNodes; node; node = node->pLink) ++n;
   return n;
 }
@@ -144,7 +145,7 @@ TEST(CheckerPools, DiagRecordAndSecondCheckerReleaseOnce) {
   ASSERT_NE(sub, nullptr);
   c.EnsureSubChecker();
   EXPECT_EQ(c.m_pSubChecker, sub);
-  EXPECT_NE(sub->m_pFreeInfo, c.m_pFreeInfo);  // its own pools
+  EXPECT_NE(sub->m_pInfoBlocks->pBlock, c.m_pInfoBlocks->pBlock);  // its own pools
   // The destructor deletes it (the leak check of the sanitizer build would see a second one).
 }
 

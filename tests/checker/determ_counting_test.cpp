@@ -240,8 +240,8 @@ TEST(DetermCounting, SlotsAfterTheVerdict) {
     bool bDeterm;
     const char* slots;
   } cases[] = {
-      // True: the root's sets and the FollowLast set of every counter's body (node 4 here).
-      {"a(ba[1,2])[1,2]", true, "4.FL{a3} 6.F{a1} 6.FL{a3}"},
+      // True: the root's sets only; a counter's body, like a star's, hands its FollowLast set up.
+      {"a(ba[1,2])[1,2]", true, "6.F{a1} 6.FL{a3}"},
       {"(ab)*b?", true, "6.F{b3} 6.FL{b3}"},
       {"ab", true, ""},
       // (0,0): the children as compared, the completed left sibling on the path, and the union's
@@ -331,6 +331,23 @@ TEST(DetermCounting, DeepestTrees) {
       EXPECT_LT(std::strlen(ck.m_pszReason), std::size_t(kMaxExpressionBuffer));
     }
   }
+}
+
+// A nest of counters over a long FollowLast set keeps one set, not a copy per level: 2000 a's
+// under 300 counters fit in the pool's initial block (copies would take 600000 records).
+TEST(DetermCounting, NestOfCountersOverALongFollowLastSetKeepsOneSet) {
+  std::string expr = "(#a*";
+  for (int i = 1; i < 2000; ++i) expr += "+#a*";
+  expr += ")";
+  for (int i = 0; i < 300; ++i) expr += "[2,2]";
+  RegExp_Checker ck;
+  ck.m_bExplain = 1;
+  Tree_Node* root = ck.ParseExpression(expr.c_str(), 0);
+  ASSERT_NE(root, nullptr);
+  double dFlex;
+  EXPECT_TRUE(ck.CheckDetermCounting(root, 0, 1.0, &dFlex, 1, 1));
+  EXPECT_EQ(SetSize(ck.m_pFollowLast[root->pInfo->nNodeNum]), 2000);
+  EXPECT_EQ(ck.m_pInfoBlocks->pNext, nullptr);  // no refill block
 }
 
 TEST(DetermCounting, LongUnionAndSameVerdictTwiceOnOneChecker) {

@@ -232,7 +232,8 @@ TEST(Parser, LengthLimitIs149999Characters) {
   RegExp_Checker d;
   out = CapturedStdout([&] { root = d.ParseAndComputeSets(tooLong.c_str()); });
   EXPECT_EQ(root, nullptr);
-  EXPECT_EQ(out, "warning:the max len of the expressions is 300000(" + tooLong + ") !\n");
+  EXPECT_EQ(out, "warning:the max len of the expressions is 300000(" + tooLong.substr(0, 40) +
+                     "... 150000 characters) !\n");
   EXPECT_EQ(d.m_nNodes, 0);
 
   // The limit counts characters, not what they mean: 150000 characters of any kind fail.

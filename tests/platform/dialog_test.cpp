@@ -2,6 +2,12 @@
 // and errors out of handlers, all through the responder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include <QPlainTextEdit>
+#include <QTest>
+
 #include "tests/platform/Layer_Test_Dialog.h"
 
 namespace {
@@ -23,6 +29,14 @@ TEST_F(DialogTest, ModalRunEndsWithEscapeOrTheCloseBoxAndEnterPressesTheDefaultB
   } const rows[] = {
       {"escape", [](LayerTestDialog& d) { test_driver::PressKey(d, test_driver::kEscape); }, {"cancel"}, IDCANCEL},
       {"close box", [](LayerTestDialog& d) { test_driver::CloseBox(d); }, {"cancel"}, IDCANCEL},
+      // Without a window manager the key reaches the window (here through the focused edit).
+      {"alt+f4",
+       [](LayerTestDialog& d) {
+         d.m_multi.SetFocus();
+         QTest::keyClick(d.m_multi.m_hWnd, Qt::Key_F4, Qt::AltModifier);
+       },
+       {"cancel"},
+       IDCANCEL},
       {"enter then escape",
        [](LayerTestDialog& d) {
          test_driver::PressKey(d, test_driver::kEnter);
@@ -46,9 +60,28 @@ TEST_F(DialogTest, ModalRunEndsWithEscapeOrTheCloseBoxAndEnterPressesTheDefaultB
     EXPECT_EQ(dlg.m_hWnd, nullptr);  // the window is gone after the run
     EXPECT_EQ(dlg.m_rich.m_hWnd, nullptr);
   }
-  ASSERT_EQ(responder.History().size(), 3u);
+  ASSERT_EQ(responder.History().size(), 4u);
   EXPECT_EQ(responder.History()[0].kind, RecordingResponder::kDialog);
   EXPECT_EQ(responder.History()[0].text, L"Layer test");
+}
+
+// A disabled edit (the batch page's result boxes) draws its text readably: the text colour of its
+// disabled state stands out from its disabled background as a normal text does (contrast 4.5).
+TEST_F(DialogTest, DisabledEditTextIsReadable) {
+  LayerTestDialog dlg;
+  ASSERT_TRUE(dlg.Create(kTestDialogId));
+  dlg.m_multi.EnableWindow(FALSE);
+  const QPalette palette = dlg.m_multi.m_hWnd->palette();
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double text = luminance(palette.color(QPalette::Disabled, QPalette::Text));
+  const double base = luminance(palette.color(QPalette::Disabled, QPalette::Base));
+  const double contrast = (std::max(text, base) + 0.05) / (std::min(text, base) + 0.05);
+  EXPECT_GE(contrast, 4.5);
 }
 
 TEST_F(DialogTest, DataExchangeCopiesBetweenMembersAndControls) {

@@ -131,13 +131,14 @@ TEST_F(MainDialogTest, PagesAreLaidOutFromTheTabsClientSize) {
     int id;
     CRect rect;
   } const rows[] = {
+      // The count label is laid out 10 pixels high; it gets the 14 its font needs.
       {0, IDC_RICH_RESULT, {20, 100, 874, 605}},   {0, IDC_GROUP_SINGLE, {17, 35, 878, 645}},
       {0, IDC_EXPRESSION, {130, 55, 676, 95}},     {0, IDOK, {680, 55, 768, 95}},
       {0, IDC_SHOW_SYNTAX_TREE, {768, 55, 833, 95}}, {0, IDC_CLEAR, {833, 55, 874, 95}},
       {0, IDC_STATIC_INPUT, {20, 63, 126, 93}},    {0, IDC_HELP_BUTTON, {833, 605, 874, 640}},
       {1, IDC_GROUP_BATCH, {17, 35, 878, 645}},    {1, IDC_FILE_PATH, {140, 55, 766, 85}},
       {1, IDC_BROWSE, {765, 55, 791, 85}},         {1, IDC_TEST_BATCH, {795, 55, 874, 85}},
-      {1, IDC_STATIC_FILE, {20, 65, 166, 85}},     {1, IDC_STATIC_TOTAL, {20, 95, 876, 105}},
+      {1, IDC_STATIC_FILE, {20, 65, 166, 85}},     {1, IDC_STATIC_TOTAL, {20, 95, 876, 109}},
       {1, IDC_STATIC_SEMANTIC, {20, 110, 876, 125}}, {1, IDC_RESULT_SEMANTIC, {20, 130, 876, 240}},
       {1, IDC_STATIC_DETERM_C, {20, 245, 876, 260}}, {1, IDC_RESULT_DETERM_C, {20, 265, 874, 375}},
       {1, IDC_STATIC_DETERM_PL, {20, 380, 876, 395}}, {1, IDC_RESULT_DETERM_PL, {20, 400, 876, 510}},
@@ -187,8 +188,14 @@ TEST_F(MainDialogTest, EverySwitchShowsOnePageAndResetsTheLabels) {
 
 TEST_F(MainDialogTest, ScrollBarAppearsOnlyWhenTheFirstLineOutgrowsTheBoxAndClearEmptiesBoth) {
   const int n = dlg.m_nVisibleChars;
-  test_driver::TypeText(dlg, IDC_EXPRESSION, std::wstring(size_t(n), L'a').c_str());
+  test_driver::TypeText(dlg, IDC_EXPRESSION, L"(a+b)*");
   EXPECT_FALSE(dlg.m_editExpr.GetStyle() & WS_HSCROLL);
+  // n wide characters are wider than the box in the substitute face: the box shows its bar
+  // before the program does, so the start of the line stays within reach.
+  dlg.m_editExpr.SetWindowText(std::wstring(size_t(n), L'W').c_str());
+  EXPECT_TRUE(dlg.m_editExpr.GetStyle() & WS_HSCROLL);
+  dlg.m_editExpr.SetWindowText(L"");
+  test_driver::TypeText(dlg, IDC_EXPRESSION, std::wstring(size_t(n), L'a').c_str());
   test_driver::TypeText(dlg, IDC_EXPRESSION, L"b");
   EXPECT_TRUE(dlg.m_editExpr.GetStyle() & WS_HSCROLL);
   int lo = -1, hi = -1;
