@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "automata/Language_Tester.h"
+#include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 #include "ui/ZelkoraDlg.h"
 
@@ -45,7 +46,9 @@ std::unique_ptr<CStdioFile> OpenBatchFile(const CString& path) {
 
 // The next line of the batch file into str; false at the end of the file or at an empty line,
 // where every pass stops.
-bool ReadBatchLine(CStdioFile& file, CString& str) { return file.ReadString(str) && !str.IsEmpty(); }
+bool ReadBatchLine(CStdioFile& file, CString& str) {
+  return file.ReadString(str) && !str.IsEmpty();
+}
 
 // True when a narrow line is too long to be tested (it still counts in the total).
 bool IsTooLongToTest(const char* text) {
@@ -98,14 +101,10 @@ void CMyZelkoraDlg::OnBnClickedTestBatch() {
   size_t i = 0;
   while (nRead < nTotal && ReadBatchLine(*mFile, str)) {
     ++nRead;
-    char* text = WideToNarrow(str.GetString());
-    if (text && IsTooLongToTest(text)) {
-      std::free(text);
-      continue;
-    }
+    Malloc_Ptr<char> text(WideToNarrow(str.GetString()));
+    if (text && IsTooLongToTest(text.get())) continue;
     // No text (no memory) counts as a line that does not parse, here and in pass 3.
-    verdicts[i] = text && pChecker->ParseAndCheckFlex(text) ? 1 : 0;
-    std::free(text);
+    verdicts[i] = text && pChecker->ParseAndCheckFlex(text.get()) ? 1 : 0;
     ReleaseLine(*pChecker);
     ++i;
   }
@@ -125,12 +124,9 @@ void CMyZelkoraDlg::OnBnClickedTestBatch() {
   while (nRead < nTotal && ReadBatchLine(*mFile2, str)) {
     ++nRead;
     double dReturn = -1.0;
-    char* text = WideToNarrow(str.GetString());
-    if (text && IsTooLongToTest(text)) {
-      std::free(text);
-      continue;
-    }
-    Tree_Node* root = text ? pChecker->ParseExpression(text, 1) : nullptr;
+    Malloc_Ptr<char> text(WideToNarrow(str.GetString()));
+    if (text && IsTooLongToTest(text.get())) continue;
+    Tree_Node* root = text ? pChecker->ParseExpression(text.get(), 1) : nullptr;
     if (!root) {
       // Pass 2 gave this line the verdict 0; no message for it.
       ++nFailed;
@@ -138,7 +134,6 @@ void CMyZelkoraDlg::OnBnClickedTestBatch() {
       const bool bIsDeterm = pChecker->CheckDetermCounting(root, 0, 1.0, &dReturn, 0, 1);
       if ((bIsDeterm ? 1 : 0) != verdicts[i]) MessageBox(str);
     }
-    std::free(text);
     ReleaseLine(*pChecker);
     ++i;
   }
@@ -146,13 +141,11 @@ void CMyZelkoraDlg::OnBnClickedTestBatch() {
   mFile2->Close();
 
   char szResult[300];
-  std::snprintf(szResult, sizeof szResult, " Get non-deterministic regular expression:%d \r\n span time:%ld ",
-                nFailed, static_cast<long>(dwSpan));
-  wchar_t* pszWide = NarrowToWide(szResult);
-  if (pszWide) {
-    GetDlgItem(IDC_RESULT_DETERM_PL)->SetWindowText(pszWide);
-    std::free(pszWide);
-  }
+  std::snprintf(szResult, sizeof szResult,
+                " Get non-deterministic regular expression:%d \r\n span time:%ld ", nFailed,
+                static_cast<long>(dwSpan));
+  Malloc_Ptr<wchar_t> pszWide(NarrowToWide(szResult));
+  if (pszWide) GetDlgItem(IDC_RESULT_DETERM_PL)->SetWindowText(pszWide.get());
 }
 
 void CMyZelkoraDlg::OnBnClickedTestLanguage() {
@@ -162,21 +155,17 @@ void CMyZelkoraDlg::OnBnClickedTestLanguage() {
     return;
   }
   CWaitCursor wait;
-  char* first = WideToNarrow(m_strLang1.GetString());
-  char* second = WideToNarrow(m_strLang2.GetString());
-  if (!first || !second) {
-    // Out of memory ("malloc fail" went to standard output): the tester would take two missing
-    // texts for the same language, so no answer is given.
-    std::free(first);
-    std::free(second);
-    return;
-  }
+  Malloc_Ptr<char> first(WideToNarrow(m_strLang1.GetString()));
+  Malloc_Ptr<char> second(WideToNarrow(m_strLang2.GetString()));
+  // Out of memory ("malloc fail" went to standard output): the tester would take two missing
+  // texts for the same language, so no answer is given.
+  if (!first || !second) return;
   auto pTester = std::make_unique<Language_Tester>();
-  const unsigned char eq = pTester->IsLanguageEqual(first, second);
+  const unsigned char eq = pTester->IsLanguageEqual(first.get(), second.get());
   const Tester_Failure nFailure = pTester->m_nFailure;
   const int nFailedText = pTester->m_nFailedText;
-  std::free(first);
-  std::free(second);
+  first.reset();
+  second.reset();
   pTester.reset();
   if (Language_Tester::IsRefusal(nFailure)) {
     // The tester could not decide: the user is told which expression and why, not "Not equal".

@@ -141,10 +141,9 @@ void CMyZelkoraDlg::AppendToResult(const wchar_t* text) {
 }
 
 void CMyZelkoraDlg::AppendNarrowToResult(const char* text) {
-  wchar_t* wide = NarrowToWide(text);
+  Malloc_Ptr<wchar_t> wide(NarrowToWide(text));
   if (wide == nullptr) return;
-  AppendToResult(wide);
-  std::free(wide);
+  AppendToResult(wide.get());
 }
 
 void CMyZelkoraDlg::AppendSetConditionLine(const char* text1, int type1, const char* text2,
@@ -152,20 +151,19 @@ void CMyZelkoraDlg::AppendSetConditionLine(const char* text1, int type1, const c
   const char* name1 = type1 == kFollowLast ? "FollowLast" : "First";
   const char* name2 = type2 == kFollowLast ? "FollowLast" : "First";
   std::size_t size = 8 * (8 + std::strlen(OrEmpty(text1)) + std::strlen(OrEmpty(text2)));
-  char* line = static_cast<char*>(std::calloc(size + 2 * 10, 1));  // room for the two set names
+  // room for the two set names
+  Malloc_Ptr<char> line(static_cast<char*>(std::calloc(size + 2 * 10, 1)));
   if (line == nullptr) {
     std::printf("malloc fail");
     return;
   }
-  std::snprintf(line, size + 2 * 10, "%s{ %s } $ %s{ %s }^&\n", name1, OrEmpty(text1), name2,
+  std::snprintf(line.get(), size + 2 * 10, "%s{ %s } $ %s{ %s }^&\n", name1, OrEmpty(text1), name2,
                 OrEmpty(text2));
-  wchar_t* wide = NarrowToWide(line);
-  std::free(line);
+  Malloc_Ptr<wchar_t> wide(NarrowToWide(line.get()));
   if (wide == nullptr) return;
-  ReplaceSetSymbols(wide);
+  ReplaceSetSymbols(wide.get());
   m_richResult.SetSel(m_richResult.GetTextLength(), m_richResult.GetTextLength());
-  m_richResult.ReplaceSel(wide, FALSE);
-  std::free(wide);
+  m_richResult.ReplaceSel(wide.get(), FALSE);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -179,9 +177,10 @@ void CMyZelkoraDlg::OnBnClickedCheckDeterminism() {
   }
   CWaitCursor wait;  // a report of a large expression takes a while
 
-  RegExp_Checker* pChecker = new RegExp_Checker();
+  // The checker, with its tree, sets and texts, and the narrow text live for this click only.
+  auto pChecker = std::make_unique<RegExp_Checker>();
   pChecker->m_bExplain = 1;
-  char* pszText = WideToNarrow(m_strExpr);
+  Malloc_Ptr<char> pszText(WideToNarrow(m_strExpr));
   m_richResult.SetWindowText(L"");
   m_pszCounterExample = nullptr;
   m_nBranchPos = 0;
@@ -189,7 +188,7 @@ void CMyZelkoraDlg::OnBnClickedCheckDeterminism() {
   m_nExamplePos2 = 0;
   double dReturn = -1.0;
 
-  Tree_Node* root = pszText != nullptr ? pChecker->ParseExpression(pszText, 0) : nullptr;
+  Tree_Node* root = pszText != nullptr ? pChecker->ParseExpression(pszText.get(), 0) : nullptr;
   if (root == nullptr && pChecker->m_bTooDeep) {
     // Not a verdict: the program's stack is too small for the walks over this expression.
     CString text;
@@ -198,14 +197,10 @@ void CMyZelkoraDlg::OnBnClickedCheckDeterminism() {
         L" Start the program with a larger stack limit to check it. ",
         DeepestWalkLevels());
     m_richResult.SetWindowText(text);
-    delete pChecker;
-    std::free(pszText);
     return;
   }
   if (root == nullptr) {
     m_richResult.SetWindowText(L" This is not a correct regular expression\xFF01 ");
-    delete pChecker;
-    std::free(pszText);
     return;
   }
 
@@ -213,20 +208,14 @@ void CMyZelkoraDlg::OnBnClickedCheckDeterminism() {
   if (ok)
     m_richResult.SetWindowText(L"This is Deterministic expression!");
   else
-    WriteDetermReport(pChecker, pszText);
+    WriteDetermReport(pChecker.get(), pszText.get());
 
-  pChecker->FreeAllSets();
-  pChecker->FreeTree(pChecker->m_pRoot);
-  pChecker->m_pRoot = nullptr;
-  pChecker->FreeDiagRecord();
-  std::free(m_pszCounterExample);
-  m_pszCounterExample = nullptr;
+  // The counter example belongs to this report only.
+  FreeAndClear(m_pszCounterExample);
   m_nExampleFailure = kTesterAnswered;
   m_nBranchPos = 0;
   m_nExamplePos1 = 0;
   m_nExamplePos2 = 0;
-  delete pChecker;
-  std::free(pszText);
 }
 
 void CMyZelkoraDlg::WriteDetermReport(RegExp_Checker* pChecker, const char* pszText) {
@@ -237,10 +226,9 @@ void CMyZelkoraDlg::WriteDetermReport(RegExp_Checker* pChecker, const char* pszT
 
   AppendToResult(L"The regular expression is non-deterministic!\r\n");
   AppendToResult(L"One error making the above expression non-deterministic was found:\r\n");
-  char* pszExpr = pChecker->ExprToString(root);
-  std::string exprLine = std::string(OrEmpty(pszExpr)) + "\r\n";
+  Malloc_Ptr<char> pszExpr(pChecker->ExprToString(root));
+  std::string exprLine = std::string(OrEmpty(pszExpr.get())) + "\r\n";
   AppendNarrowToResult(exprLine.c_str());
-  std::free(pszExpr);
 
   // A report needs a conflict node with two operands and a diagnosis that names its sets;
   // without them the verdict and the expression are all it can say, and no link is offered.
@@ -257,19 +245,15 @@ void CMyZelkoraDlg::WriteDetermReport(RegExp_Checker* pChecker, const char* pszT
   int nl = L->pInfo->nNodeNum;
   int nr = R->pInfo->nNodeNum;
   pChecker->MarkConflictNodes(node, p);
-  char* s1 = pChecker->LeftConflictText(node, p);
-  char* s2 = pChecker->RightOperandText(node);
+  Malloc_Ptr<char> s1(pChecker->LeftConflictText(node, p));
+  Malloc_Ptr<char> s2(pChecker->RightOperandText(node));
 
   Pos_Set setA = row->nTypeA == kFollowLast ? pChecker->m_pFollowLast[nl] : pChecker->m_pFirst[nl];
   Pos_Set setB = row->nTypeB == kFollowLast ? pChecker->m_pFollowLast[nr] : pChecker->m_pFirst[nr];
-  char* t1 = row->bPrintedOperands ? pChecker->ExprToString(L) : nullptr;
-  char* t2 = row->bPrintedOperands ? pChecker->ExprToString(R) : nullptr;
-  AppendSetConditionLine(row->bPrintedOperands ? t1 : s1, row->nTypeA,
-                         row->bPrintedOperands ? t2 : s2, row->nTypeB);
-  std::free(t1);
-  std::free(t2);
-  std::free(s1);
-  std::free(s2);
+  Malloc_Ptr<char> t1(row->bPrintedOperands ? pChecker->ExprToString(L) : nullptr);
+  Malloc_Ptr<char> t2(row->bPrintedOperands ? pChecker->ExprToString(R) : nullptr);
+  AppendSetConditionLine(row->bPrintedOperands ? t1.get() : s1.get(), row->nTypeA,
+                         row->bPrintedOperands ? t2.get() : s2.get(), row->nTypeB);
   m_nReason = row->nReason;
 
   // Line 4: the link.
@@ -282,9 +266,8 @@ void CMyZelkoraDlg::WriteDetermReport(RegExp_Checker* pChecker, const char* pszT
   m_richResult.SetSel(-1, -1);
   m_richResult.ReplaceSel(L"Why?", FALSE);
 
-  char* code = BuildColorCode(root, row->nKindA, row->nKindB);
-  ApplyColorCode(code, 2, 0);
-  std::free(code);
+  Malloc_Ptr<char> code(BuildColorCode(root, row->nKindA, row->nKindB));
+  ApplyColorCode(code.get(), 2, 0);
   ColorBraceGroup(row->nKindA, 3, 1);
   ColorBraceGroup(row->nKindB, 3, 2);
 
@@ -421,10 +404,8 @@ char* CMyZelkoraDlg::GetConflictPartText(Tree_Node* node, Pos_Set setA, Pos_Set 
   char symbol = 0;
   int posA = 0, posB = 0;
   if (!FindSharedSymbol(setA, setB, &symbol, &posA, &posB)) return nullptr;
-  RegExp_Checker* pChecker = new RegExp_Checker();
-  char* pszPart = pChecker->ConflictPartText(node, posA < posB ? posA : posB);
-  delete pChecker;
-  return pszPart;
+  auto pChecker = std::make_unique<RegExp_Checker>();
+  return pChecker->ConflictPartText(node, posA < posB ? posA : posB);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -437,9 +418,8 @@ void CMyZelkoraDlg::OnEnLinkResult(NMHDR* pNMHDR, LRESULT* pResult) {
   char buffer[kReasonBuffer] = {};
   if (m_nReason >= 0 && m_nReason <= 9)
     std::snprintf(buffer, sizeof buffer, "%s", kReasonTexts[m_nReason]);
-  wchar_t* wide = NarrowToWide(buffer);
+  Malloc_Ptr<wchar_t> wide(NarrowToWide(buffer));
   if (wide == nullptr) return;
-  ReplaceSetSymbols(wide);
-  MessageBox(wide, nullptr, 0);
-  std::free(wide);
+  ReplaceSetSymbols(wide.get());
+  MessageBox(wide.get(), nullptr, 0);
 }
