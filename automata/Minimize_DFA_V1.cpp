@@ -75,10 +75,7 @@ void Minimize_DFA_V1::Minimize(Subset_DFA* dfa) {
   // Every structure is bounded by n, k and the edges; refuse sizes beyond the budget. A record
   // allocated singly costs its size and the heap's own two words.
   const std::size_t overhead = 2 * sizeof(void*);
-  std::size_t nEdges = 0;
-  for (DFA_Node* x = dfa->m_pNodes; x; x = x->pNext) {
-    for (DFA_Edge* e = x->pEdges; e; e = e->pNext) nEdges += 1;
-  }
+  std::size_t nEdges = CountDFAEdges(dfa->m_pNodes);
   std::size_t nBlocksRoom = static_cast<std::size_t>(n) + 2;
   std::size_t nQueueMost = nBlocksRoom * static_cast<std::size_t>(k);
   std::size_t nBytes =
