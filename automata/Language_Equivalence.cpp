@@ -47,6 +47,101 @@ bool Minimize_DFA::IsEquivalent(MFA_State* other) {
   return MfaListsCorrespond(m_pMFA, m_nBlocks, other, false);
 }
 
+namespace {
+
+// The correspondence from one automaton's ids (this one, ids below n) to the other's (ids below
+// nOtherRoom), with both lists indexed by id; corr[i] is -1 until id i has a partner. The two
+// passes below fill it and then check it.
+struct Correspondence {
+  const int n;
+  const int nOtherRoom;
+  std::vector<MFA_State*> thisById;
+  std::vector<MFA_State*> otherById;
+  std::vector<int> corr;
+  Edge_By_Symbol edgesOf;
+
+  bool InRange(int id) const { return id >= 0 && id < n; }
+  bool InOtherRange(int id) const { return id >= 0 && id < nOtherRoom; }
+
+  // First pass, driven by the other automaton's edges: from the initial pair, every edge of the
+  // other state must have an edge with the same symbol in this one, and the two targets become
+  // partners; a target that already has a different partner refutes the correspondence. With
+  // bLoopsMeetLoops a loop of the other must meet a loop here. Pairs are visited in order of the
+  // smallest id of this automaton whose partner is not yet visited (a heap of candidates). False
+  // as soon as the pair differs in finality, in having edges at all, or in an edge.
+  bool Build(MFA_State* mine, MFA_State* other, bool bLoopsMeetLoops) {
+    corr[0] = 0;
+    std::vector<unsigned char> visitedOther(nOtherRoom, 0);
+    std::priority_queue<int, std::vector<int>, std::greater<int>> pending;
+    pending.push(0);
+    MFA_State* o = other;
+    MFA_State* t = mine;
+    while (true) {
+      if (o->bFinal != t->bFinal) return false;
+      if ((o->pEdges != nullptr) != (t->pEdges != nullptr)) return false;
+      edgesOf.Load(t);
+      for (MFA_Edge* eo = o->pEdges; eo; eo = eo->pNext) {
+        const MFA_Edge* et = edgesOf.Find(eo->cSymbol);
+        if (!et || !InRange(et->nTarget) || !InOtherRange(eo->nTarget)) return false;
+        if (bLoopsMeetLoops && eo->nTarget == o->nId && et->nTarget != t->nId) return false;
+        int& entry = corr[et->nTarget];
+        if (entry == -1) {
+          entry = eo->nTarget;
+          pending.push(et->nTarget);
+        } else if (entry != eo->nTarget) {
+          return false;
+        }
+      }
+      visitedOther[o->nId] = 1;
+      // The smallest id whose corresponding state is not yet visited.
+      int next = -1;
+      while (!pending.empty()) {
+        int i = pending.top();
+        pending.pop();
+        if (!visitedOther[corr[i]]) {
+          next = i;
+          break;
+        }
+      }
+      if (next < 0) return true;
+      o = otherById[corr[next]];
+      t = thisById[next];
+      if (!o || !t) return false;
+    }
+  }
+
+  // Second pass, driven by this automaton's edges: every state reached must have a partner of
+  // the same finality, and every edge here an edge with the same symbol there whose target is
+  // the partner of this edge's target. The first pass read only the other's edges; this one
+  // catches an edge the other lacks. True when every reached pair agrees.
+  bool Check(MFA_State* mine, MFA_State* other) {
+    std::vector<unsigned char> visited(n, 0);
+    MFA_State* o = other;
+    MFA_State* t = mine;
+    int nScan = 0;
+    while (true) {
+      if (!InRange(t->nId) || corr[t->nId] == -1) return false;
+      if (o->bFinal != t->bFinal) return false;
+      if ((o->pEdges != nullptr) != (t->pEdges != nullptr)) return false;
+      edgesOf.Load(o);
+      for (MFA_Edge* et = t->pEdges; et; et = et->pNext) {
+        const MFA_Edge* eo = edgesOf.Find(et->cSymbol);
+        if (!eo || !InRange(et->nTarget)) return false;
+        if (eo->nTarget != corr[et->nTarget]) return false;
+      }
+      visited[t->nId] = 1;
+      // Every id visited here is the smallest one left, so one ascending scan finds the next.
+      while (nScan < n && (corr[nScan] == -1 || visited[nScan])) nScan += 1;
+      if (nScan >= n) return true;
+      o = otherById[corr[nScan]];
+      t = thisById[nScan];
+      if (!o || !t) return false;
+    }
+  }
+};
+
+}  // namespace
+
 bool MfaListsCorrespond(MFA_State* mine, int nIds, MFA_State* other, bool bLoopsMeetLoops) {
   const int n = nIds;
   // The other automaton's ids are bounded by its own block count, which may exceed this one's
@@ -58,84 +153,18 @@ bool MfaListsCorrespond(MFA_State* mine, int nIds, MFA_State* other, bool bLoops
     if (o->nId + 1 > nOtherRoom) nOtherRoom = o->nId + 1;
     nOther += 1;
   }
-  std::vector<MFA_State*> otherById(nOtherRoom, nullptr);
-  for (MFA_State* o = other; o; o = o->pNext) otherById[o->nId] = o;
+  Correspondence c{n, nOtherRoom, {}, std::vector<MFA_State*>(nOtherRoom, nullptr), {}, {}};
+  for (MFA_State* o = other; o; o = o->pNext) c.otherById[o->nId] = o;
   int nThis = 0;
   for (MFA_State* t = mine; t; t = t->pNext) nThis += 1;
   if (nThis != nOther) return false;
   if (nThis == 0) return true;
 
-  std::vector<MFA_State*> thisById(n, nullptr);
+  c.thisById.assign(n, nullptr);
   for (MFA_State* t = mine; t; t = t->pNext) {
     if (t->nId < 0 || t->nId >= n) return false;
-    thisById[t->nId] = t;
+    c.thisById[t->nId] = t;
   }
-  std::vector<int> corr(n, -1);
-  corr[0] = 0;
-  std::vector<unsigned char> visitedOther(nOtherRoom, 0);
-  auto inRange = [n](int id) { return id >= 0 && id < n; };
-  auto inOtherRange = [nOtherRoom](int id) { return id >= 0 && id < nOtherRoom; };
-  Edge_By_Symbol edgesOf;
-
-  // First pass: the other automaton's edges give the correspondence.
-  std::priority_queue<int, std::vector<int>, std::greater<int>> pending;
-  pending.push(0);
-  MFA_State* o = other;
-  MFA_State* t = mine;
-  while (true) {
-    if (o->bFinal != t->bFinal) return false;
-    if ((o->pEdges != nullptr) != (t->pEdges != nullptr)) return false;
-    edgesOf.Load(t);
-    for (MFA_Edge* eo = o->pEdges; eo; eo = eo->pNext) {
-      const MFA_Edge* et = edgesOf.Find(eo->cSymbol);
-      if (!et || !inRange(et->nTarget) || !inOtherRange(eo->nTarget)) return false;
-      if (bLoopsMeetLoops && eo->nTarget == o->nId && et->nTarget != t->nId) return false;
-      int& entry = corr[et->nTarget];
-      if (entry == -1) {
-        entry = eo->nTarget;
-        pending.push(et->nTarget);
-      } else if (entry != eo->nTarget) {
-        return false;
-      }
-    }
-    visitedOther[o->nId] = 1;
-    // The smallest id whose corresponding state is not yet visited.
-    int next = -1;
-    while (!pending.empty()) {
-      int i = pending.top();
-      pending.pop();
-      if (!visitedOther[corr[i]]) {
-        next = i;
-        break;
-      }
-    }
-    if (next < 0) break;
-    o = otherById[corr[next]];
-    t = thisById[next];
-    if (!o || !t) return false;
-  }
-
-  // Second pass: this automaton's edges check the correspondence.
-  std::vector<unsigned char> visited(n, 0);
-  o = other;
-  t = mine;
-  int nScan = 0;
-  while (true) {
-    if (!inRange(t->nId) || corr[t->nId] == -1) return false;
-    if (o->bFinal != t->bFinal) return false;
-    if ((o->pEdges != nullptr) != (t->pEdges != nullptr)) return false;
-    edgesOf.Load(o);
-    for (MFA_Edge* et = t->pEdges; et; et = et->pNext) {
-      const MFA_Edge* eo = edgesOf.Find(et->cSymbol);
-      if (!eo || !inRange(et->nTarget)) return false;
-      if (eo->nTarget != corr[et->nTarget]) return false;
-    }
-    visited[t->nId] = 1;
-    // Every id visited here is the smallest one left, so one ascending scan finds the next.
-    while (nScan < n && (corr[nScan] == -1 || visited[nScan])) nScan += 1;
-    if (nScan >= n) return true;
-    o = otherById[corr[nScan]];
-    t = thisById[nScan];
-    if (!o || !t) return false;
-  }
+  c.corr.assign(n, -1);
+  return c.Build(mine, other, bLoopsMeetLoops) && c.Check(mine, other);
 }

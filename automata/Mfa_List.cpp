@@ -16,10 +16,7 @@ void MarkLiveNodes(DFA_Node* nodes, int n, unsigned char* live) {
   std::memset(live, 0, static_cast<std::size_t>(n));
   // The predecessors of every node in one array (counting sort by target), then a breadth-first
   // walk backwards from the final nodes.
-  std::size_t nEdges = 0;
-  for (DFA_Node* x = nodes; x; x = x->pNext) {
-    for (DFA_Edge* e = x->pEdges; e; e = e->pNext) nEdges += 1;
-  }
+  std::size_t nEdges = CountDFAEdges(nodes);
   int* start = static_cast<int*>(CheckedCalloc(static_cast<std::size_t>(n) + 1, sizeof(int)));
   int* preds = static_cast<int*>(CheckedMalloc(sizeof(int) * (nEdges + 1)));
   int* queue = static_cast<int*>(CheckedMalloc(sizeof(int) * static_cast<std::size_t>(n)));

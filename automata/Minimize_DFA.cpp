@@ -70,6 +70,83 @@ Minimize_DFA::Minimize_DFA()
       m_pInverseOfState(nullptr),
       m_pSplitPairs(nullptr) {}
 
+namespace {
+
+// What the refinement's working tables take for n nodes, k symbols and nEdges edges, with the
+// liveness walk: the sum is checked against the budget before anything is allocated, so that an
+// automaton too large to minimise is refused before it costs memory.
+std::size_t WorkTableBytes(int n, int k, std::size_t nEdges) {
+  std::size_t nk = static_cast<std::size_t>(n) * static_cast<std::size_t>(k);
+  std::size_t nBlocksRoom = static_cast<std::size_t>(n) + 1;
+  return nk * sizeof(Pred_Item*) + nBlocksRoom * k * (1 + sizeof(int)) +
+         nEdges * sizeof(Pred_Item) +
+         static_cast<std::size_t>(n) *
+             (2 * sizeof(int) + sizeof(Block_Member) + sizeof(Block_Member*)) +
+         nBlocksRoom * (sizeof(Block_Member) + 4 * sizeof(int)) + LiveWalkBytes(n, nEdges);
+}
+
+// The refusal of an automaton whose tables pass the budget or the heap: a warning line on
+// standard output and the failure flag; m_pMFA stays null.
+void RefuseTooLarge(Minimize_DFA& mz, int n) {
+  std::printf("warning:the automaton is too large to minimise (%d states) !\n", n);
+  mz.m_bTooLarge = 1;
+}
+
+// Allocates every working table once, sized from n, k and nEdges (a block number is below
+// n + 1), and sets the free marks. False when the heap refuses one; the caller then frees what
+// was made.
+bool AllocWorkTables(Minimize_DFA& mz, int n, int k, std::size_t nEdges) {
+  std::size_t nk = static_cast<std::size_t>(n) * static_cast<std::size_t>(k);
+  std::size_t nBlocksRoom = static_cast<std::size_t>(n) + 1;
+  mz.m_pTouched = static_cast<int*>(std::malloc(sizeof(int) * (n + 1)));
+  mz.m_pBlocks = static_cast<Block_Member*>(std::calloc(nBlocksRoom, sizeof(Block_Member)));
+  mz.m_pMemberOf = static_cast<Block_Member**>(std::calloc(n, sizeof(Block_Member*)));
+  mz.m_pInWorklist = static_cast<unsigned char*>(std::calloc(nBlocksRoom * k + 1, 1));
+  mz.m_pTouchedInBlock = static_cast<int*>(std::calloc(nBlocksRoom, sizeof(int)));
+  mz.m_pSplitList = static_cast<int*>(std::calloc(nBlocksRoom, sizeof(int)));
+  mz.m_pInverse = static_cast<Pred_Item**>(std::calloc(nk + 1, sizeof(Pred_Item*)));
+  mz.m_pPredBlock = static_cast<Pred_Item*>(std::calloc(nEdges + 1, sizeof(Pred_Item)));
+  mz.m_pSplitPartner = static_cast<int*>(std::malloc(sizeof(int) * nBlocksRoom));
+  mz.m_pBlockSize = static_cast<int*>(std::calloc(nBlocksRoom, sizeof(int)));
+  mz.m_pBlockWeight = static_cast<int*>(std::calloc(nBlocksRoom * k + 1, sizeof(int)));
+  mz.m_pBlockOf = static_cast<int*>(std::calloc(n, sizeof(int)));
+  mz.m_pMemberBlock = static_cast<Block_Member*>(std::calloc(n, sizeof(Block_Member)));
+  mz.m_nStackCap = 2 * k + 16;
+  mz.m_pStack = static_cast<Splitter*>(std::malloc(sizeof(Splitter) * mz.m_nStackCap));
+  if (!mz.m_pTouched || !mz.m_pBlocks || !mz.m_pMemberOf || !mz.m_pInWorklist ||
+      !mz.m_pTouchedInBlock || !mz.m_pSplitList || !mz.m_pInverse || !mz.m_pPredBlock ||
+      !mz.m_pSplitPartner || !mz.m_pBlockSize || !mz.m_pBlockWeight || !mz.m_pBlockOf ||
+      !mz.m_pMemberBlock || !mz.m_pStack) {
+    return false;
+  }
+  for (int i = 0; i <= n; ++i) mz.m_pTouched[i] = -1;
+  for (std::size_t b = 0; b < nBlocksRoom; ++b) mz.m_pSplitPartner[b] = -1;
+  mz.m_nStackTop = -1;
+  mz.m_nSplitTop = -1;
+  return true;
+}
+
+// Hopcroft's loop: takes splitters off the stack until none is left, splitting the blocks each
+// one touches in part and stacking the new splitters. The stack grows before the pushes, by room
+// for the k splitters of every block the splitter split. False when the heap refuses it more.
+bool RunSplitters(Minimize_DFA& mz) {
+  const int k = mz.m_nSymbols;
+  while (mz.m_nStackTop >= 0) {
+    Splitter top = mz.m_pStack[mz.m_nStackTop];
+    mz.CollectPredecessors(top.nBlock, top.nIndex);
+    if (mz.m_nTouched > 0) mz.SplitBlocks();
+    mz.m_pInWorklist[static_cast<std::size_t>(top.nBlock) * k + top.nIndex] = 0;
+    mz.m_nStackTop -= 1;
+    while (mz.m_nStackTop + 1 + static_cast<long>(mz.m_nSplitTop + 1) * k >= mz.m_nStackCap) {
+      if (!mz.GrowStack()) return false;
+    }
+    mz.PushSplitters();
+  }
+  return true;
+}
+
+}  // namespace
+
 void Minimize_DFA::Minimize(Subset_DFA* dfa) {
   m_bTooLarge = 0;
   if (dfa->m_bTooLarge) {
@@ -95,77 +172,23 @@ void Minimize_DFA::RefinePartition(int k, char* alphabet, DFA_Node* nodes, int n
   m_bTooLarge = 0;
   if (n <= 0 || !nodes) return;
 
-  // Every table is sized once from n and k; refuse sizes beyond the budget before allocating.
-  std::size_t nk = static_cast<std::size_t>(n) * static_cast<std::size_t>(k);
-  std::size_t nBlocksRoom = static_cast<std::size_t>(n) + 1;
-  std::size_t nEdges = 0;
-  for (DFA_Node* x = nodes; x; x = x->pNext) {
-    for (DFA_Edge* e = x->pEdges; e; e = e->pNext) nEdges += 1;
-  }
-  std::size_t nBytes = nk * sizeof(Pred_Item*) + nBlocksRoom * k * (1 + sizeof(int)) +
-                       nEdges * sizeof(Pred_Item) +
-                       static_cast<std::size_t>(n) * (2 * sizeof(int) + sizeof(Block_Member) +
-                                                      sizeof(Block_Member*)) +
-                       nBlocksRoom * (sizeof(Block_Member) + 4 * sizeof(int)) +
-                       LiveWalkBytes(n, nEdges);
-  if (nBytes > m_nMemoryBudget) {
-    std::printf("warning:the automaton is too large to minimise (%d states) !\n", n);
-    m_bTooLarge = 1;
-    return;
-  }
-
-  m_pTouched = static_cast<int*>(std::malloc(sizeof(int) * (n + 1)));
-  m_pBlocks = static_cast<Block_Member*>(std::calloc(nBlocksRoom, sizeof(Block_Member)));
-  m_pMemberOf = static_cast<Block_Member**>(std::calloc(n, sizeof(Block_Member*)));
-  m_pInWorklist = static_cast<unsigned char*>(std::calloc(nBlocksRoom * k + 1, 1));
-  m_pTouchedInBlock = static_cast<int*>(std::calloc(nBlocksRoom, sizeof(int)));
-  m_pSplitList = static_cast<int*>(std::calloc(nBlocksRoom, sizeof(int)));
-  m_pInverse = static_cast<Pred_Item**>(std::calloc(nk + 1, sizeof(Pred_Item*)));
-  m_pPredBlock = static_cast<Pred_Item*>(std::calloc(nEdges + 1, sizeof(Pred_Item)));
-  m_pSplitPartner = static_cast<int*>(std::malloc(sizeof(int) * nBlocksRoom));
-  m_pBlockSize = static_cast<int*>(std::calloc(nBlocksRoom, sizeof(int)));
-  m_pBlockWeight = static_cast<int*>(std::calloc(nBlocksRoom * k + 1, sizeof(int)));
-  m_pBlockOf = static_cast<int*>(std::calloc(n, sizeof(int)));
-  m_pMemberBlock = static_cast<Block_Member*>(std::calloc(n, sizeof(Block_Member)));
-  m_nStackCap = 2 * k + 16;
-  m_pStack = static_cast<Splitter*>(std::malloc(sizeof(Splitter) * m_nStackCap));
-  if (!m_pTouched || !m_pBlocks || !m_pMemberOf || !m_pInWorklist || !m_pTouchedInBlock ||
-      !m_pSplitList || !m_pInverse || !m_pPredBlock || !m_pSplitPartner || !m_pBlockSize ||
-      !m_pBlockWeight || !m_pBlockOf || !m_pMemberBlock || !m_pStack) {
+  std::size_t nEdges = CountDFAEdges(nodes);
+  if (WorkTableBytes(n, k, nEdges) > m_nMemoryBudget) return RefuseTooLarge(*this, n);
+  if (!AllocWorkTables(*this, n, k, nEdges)) {
     FreeWorkTables();
-    std::printf("warning:the automaton is too large to minimise (%d states) !\n", n);
-    m_bTooLarge = 1;
-    return;
+    return RefuseTooLarge(*this, n);
   }
-  for (int i = 0; i <= n; ++i) m_pTouched[i] = -1;
-  for (std::size_t b = 0; b < nBlocksRoom; ++b) m_pSplitPartner[b] = -1;
-  m_nStackTop = -1;
-  m_nSplitTop = -1;
 
   BuildInverse();
   DropDeadTargets();
   InitPartition();
 
   std::clock_t start = std::clock();
-  bool bOk = true;
-  while (m_nStackTop >= 0 && bOk) {
-    Splitter top = m_pStack[m_nStackTop];
-    CollectPredecessors(top.nBlock, top.nIndex);
-    if (m_nTouched > 0) SplitBlocks();
-    m_pInWorklist[static_cast<std::size_t>(top.nBlock) * k + top.nIndex] = 0;
-    m_nStackTop -= 1;
-    // Room for the k records of every block split by this splitter.
-    while (bOk && m_nStackTop + 1 + static_cast<long>(m_nSplitTop + 1) * k >= m_nStackCap) {
-      bOk = GrowStack();
-    }
-    if (bOk) PushSplitters();
-  }
+  bool bOk = RunSplitters(*this);
   m_dRefineTime = static_cast<double>(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
   if (!bOk) {
     FreeWorkTables();
-    std::printf("warning:the automaton is too large to minimise (%d states) !\n", n);
-    m_bTooLarge = 1;
-    return;
+    return RefuseTooLarge(*this, n);
   }
 
   m_nBlocks = 0;
@@ -405,9 +428,7 @@ void Minimize_DFA::RemoveEdgesTo(int nId) { RemoveMfaEdgesTo(m_pMFA, nId); }
 
 void Minimize_DFA::RemoveDeadStates() { RemoveDeadMfaStates(&m_pMFA, m_nBlocks); }
 
-bool Minimize_DFA::SameFlags() {
-  return std::memcmp(m_pReach, m_pReachPrev, m_nBlocks) == 0;
-}
+bool Minimize_DFA::SameFlags() { return std::memcmp(m_pReach, m_pReachPrev, m_nBlocks) == 0; }
 
 void Minimize_DFA::RemoveUnreachable() {
   RemoveUnreachableMfaStates(&m_pMFA, m_nBlocks, m_pReach, m_pReachPrev);

@@ -207,6 +207,14 @@ struct Split_Pair {
 // the others. Such a dead node accepts nothing, like a missing edge: every minimiser ignores the
 // edges into it, else two states of one language stay apart (b(a#+c)+dc).
 void MarkLiveNodes(DFA_Node* nodes, int n, unsigned char* live);
+// The number of edges of a DFA node list, which sizes the minimisers' tables and budgets.
+inline std::size_t CountDFAEdges(const DFA_Node* nodes) {
+  std::size_t nEdges = 0;
+  for (const DFA_Node* x = nodes; x; x = x->pNext) {
+    for (const DFA_Edge* e = x->pEdges; e; e = e->pNext) nEdges += 1;
+  }
+  return nEdges;
+}
 // The bytes MarkLiveNodes takes for a while, for the budgets.
 inline std::size_t LiveWalkBytes(int n, std::size_t nEdges) {
   return (2 * static_cast<std::size_t>(n) + nEdges + 2) * sizeof(int);

@@ -51,6 +51,25 @@ Minimize_DFA_V1::Minimize_DFA_V1()
   for (int& index : m_nIndexOf) index = -1;
 }
 
+namespace {
+
+// What the working structures of Minimize take at most for n nodes and nEdges edges, with
+// nBlocksRoom block numbers and nQueueMost (block, symbol) splitters, and the liveness walk:
+// checked against the budget before anything is allocated. A record allocated singly costs its
+// size and the heap's own two words.
+std::size_t WorkStructureBytes(int n, std::size_t nEdges, std::size_t nBlocksRoom,
+                               std::size_t nQueueMost) {
+  const std::size_t overhead = 2 * sizeof(void*);
+  return static_cast<std::size_t>(n) *
+             (sizeof(Inverse_State*) + sizeof(Inverse_State) + overhead + sizeof(Block_Member) +
+              3 * sizeof(int) + 1 + sizeof(Pred_Item) + overhead) +
+         nEdges * (sizeof(Inverse_Symbol) + sizeof(Pred_Item) + 2 * overhead) +
+         nBlocksRoom * (sizeof(Block_Member) + 3 * sizeof(int)) +
+         nQueueMost * (1 + sizeof(Queue_Item) + overhead) + LiveWalkBytes(n, nEdges);
+}
+
+}  // namespace
+
 void Minimize_DFA_V1::Minimize(Subset_DFA* dfa) {
   m_nHighBlock = -1;
   m_pSplitList = nullptr;
@@ -72,23 +91,11 @@ void Minimize_DFA_V1::Minimize(Subset_DFA* dfa) {
   m_nAlphabet = k;
   if (n <= 0 || !dfa->m_pNodes) return;
 
-  // Every structure is bounded by n, k and the edges; refuse sizes beyond the budget. A record
-  // allocated singly costs its size and the heap's own two words.
-  const std::size_t overhead = 2 * sizeof(void*);
-  std::size_t nEdges = 0;
-  for (DFA_Node* x = dfa->m_pNodes; x; x = x->pNext) {
-    for (DFA_Edge* e = x->pEdges; e; e = e->pNext) nEdges += 1;
-  }
+  // Every structure is bounded by n, k and the edges; refuse sizes beyond the budget.
+  std::size_t nEdges = CountDFAEdges(dfa->m_pNodes);
   std::size_t nBlocksRoom = static_cast<std::size_t>(n) + 2;
   std::size_t nQueueMost = nBlocksRoom * static_cast<std::size_t>(k);
-  std::size_t nBytes =
-      static_cast<std::size_t>(n) * (sizeof(Inverse_State*) + sizeof(Inverse_State) + overhead +
-                                     sizeof(Block_Member) + 3 * sizeof(int) + 1 +
-                                     sizeof(Pred_Item) + overhead) +
-      nEdges * (sizeof(Inverse_Symbol) + sizeof(Pred_Item) + 2 * overhead) +
-      nBlocksRoom * (sizeof(Block_Member) + 3 * sizeof(int)) +
-      nQueueMost * (1 + sizeof(Queue_Item) + overhead) + LiveWalkBytes(n, nEdges);
-  if (nBytes > m_nMemoryBudget) {
+  if (WorkStructureBytes(n, nEdges, nBlocksRoom, nQueueMost) > m_nMemoryBudget) {
     std::printf("warning:the automaton is too large to minimise (%d states) !\n", n);
     m_bTooLarge = 1;
     return;
@@ -104,8 +111,8 @@ void Minimize_DFA_V1::Minimize(Subset_DFA* dfa) {
   m_pNewBlockOf = static_cast<int*>(std::malloc(sizeof(int) * n));
   m_pQueued = static_cast<unsigned char*>(std::calloc(nQueueMost + 1, 1));
   m_pOrder = static_cast<int*>(std::malloc(sizeof(int) * n));
-  if (!m_pLive || !m_pInverseLists || !m_pBlockOf || !m_pBlocks || !m_pMembers ||
-      !m_pBlockSize || !m_pPartner || !m_pTouched || !m_pNewBlockOf || !m_pQueued || !m_pOrder) {
+  if (!m_pLive || !m_pInverseLists || !m_pBlockOf || !m_pBlocks || !m_pMembers || !m_pBlockSize ||
+      !m_pPartner || !m_pTouched || !m_pNewBlockOf || !m_pQueued || !m_pOrder) {
     FreeWorkStructures();
     std::printf("warning:the automaton is too large to minimise (%d states) !\n", n);
     m_bTooLarge = 1;
@@ -411,9 +418,7 @@ bool Minimize_DFA_V1::IsEquivalent(MFA_State* other) {
   return MfaListsCorrespond(m_pMFA, m_nBlocks, other, true);
 }
 
-int Minimize_DFA_V1::CountBlockStates(int b) {
-  return CountInBlock(m_pBlockOf, m_nDFANodes, b);
-}
+int Minimize_DFA_V1::CountBlockStates(int b) { return CountInBlock(m_pBlockOf, m_nDFANodes, b); }
 
 void Minimize_DFA_V1::AddInverseEdge(Inverse_State* record, int p, char c) {
   Inverse_Symbol* on = SymbolRecord(record, c);

@@ -42,6 +42,52 @@ Partition_DFA::Partition_DFA()
       m_nSlotMask(0),
       m_nNodes(0) {}
 
+namespace {
+
+// The slots of the hash index of a pass's blocks: a power of two at least twice the number of
+// nodes (a pass opens at most one block per node), so the table stays at most half full.
+std::size_t SlotCount(int n) {
+  std::size_t nSlots = 2;
+  while (nSlots < 2 * static_cast<std::size_t>(n)) nSlots *= 2;
+  return nSlots;
+}
+
+// What the tables of Minimize take for n nodes, nEdges edges and nSlots slots, with the
+// liveness walk: checked against the budget before anything is allocated.
+std::size_t TableBytes(int n, std::size_t nEdges, std::size_t nSlots) {
+  return static_cast<std::size_t>(n) * (5 * sizeof(int) + 6) + nEdges * 2 * sizeof(int) +
+         nSlots * (sizeof(int) + sizeof(unsigned int)) + LiveWalkBytes(n, nEdges);
+}
+
+// The finality of the nodes and their edges into live nodes, by node id: the edges of node x
+// are edgeIndex and edgeTarget from edgeStart[x] to edgeStart[x + 1], in list (= key) order.
+// An edge into a node that cannot reach a final node is left out, like a missing edge, so that
+// the signatures of the passes read only what decides a language. edgeStart holds n + 1 zeros.
+void FillNodeTables(DFA_Node* nodes, int n, const unsigned char* live, unsigned char* final,
+                    int* edgeStart, int* edgeIndex, int* edgeTarget) {
+  auto valid = [n](int id) { return id >= 0 && id < n; };
+  for (DFA_Node* x = nodes; x; x = x->pNext) {
+    if (!valid(x->nId)) continue;
+    final[x->nId] = x->bFinal;
+    for (DFA_Edge* e = x->pEdges; e; e = e->pNext) {
+      if (valid(e->nId) && live[e->nId]) edgeStart[x->nId + 1] += 1;
+    }
+  }
+  for (int i = 0; i < n; ++i) edgeStart[i + 1] += edgeStart[i];
+  for (DFA_Node* x = nodes; x; x = x->pNext) {
+    if (!valid(x->nId)) continue;
+    int j = edgeStart[x->nId];
+    for (DFA_Edge* e = x->pEdges; e; e = e->pNext) {
+      if (!valid(e->nId) || !live[e->nId]) continue;
+      edgeIndex[j] = e->nIndex;
+      edgeTarget[j] = e->nId;
+      j += 1;
+    }
+  }
+}
+
+}  // namespace
+
 Partition_DFA* Partition_DFA::Minimize(Subset_DFA* dfa) {
   FreeArrays();
   m_pDFA = dfa;
@@ -59,15 +105,9 @@ Partition_DFA* Partition_DFA::Minimize(Subset_DFA* dfa) {
   if (n <= 0 || !dfa->m_pNodes) return this;
 
   // Every table is sized once from n and the edges; refuse sizes beyond the budget.
-  std::size_t nEdges = 0;
-  for (DFA_Node* x = dfa->m_pNodes; x; x = x->pNext) {
-    for (DFA_Edge* e = x->pEdges; e; e = e->pNext) nEdges += 1;
-  }
-  std::size_t nSlots = 2;
-  while (nSlots < 2 * static_cast<std::size_t>(n)) nSlots *= 2;
-  std::size_t nBytes = static_cast<std::size_t>(n) * (5 * sizeof(int) + 6) + nEdges * 2 * sizeof(int) +
-                       nSlots * (sizeof(int) + sizeof(unsigned int)) + LiveWalkBytes(n, nEdges);
-  if (nBytes > m_nMemoryBudget) {
+  std::size_t nEdges = CountDFAEdges(dfa->m_pNodes);
+  std::size_t nSlots = SlotCount(n);
+  if (TableBytes(n, nEdges, nSlots) > m_nMemoryBudget) {
     std::printf("warning:the automaton is too large to minimise (%d states) !\n", n);
     m_bTooLarge = 1;
     return this;
@@ -96,28 +136,9 @@ Partition_DFA* Partition_DFA::Minimize(Subset_DFA* dfa) {
     return this;
   }
 
-  // The finality of the nodes and their edges into live nodes, by node id, in list (= key) order.
   MarkLiveNodes(dfa->m_pNodes, n, m_pLive);
-  auto valid = [n](int id) { return id >= 0 && id < n; };
   for (std::size_t slot = 0; slot < nSlots; ++slot) m_pSlots[slot] = -1;
-  for (DFA_Node* x = dfa->m_pNodes; x; x = x->pNext) {
-    if (!valid(x->nId)) continue;
-    m_pFinal[x->nId] = x->bFinal;
-    for (DFA_Edge* e = x->pEdges; e; e = e->pNext) {
-      if (valid(e->nId) && m_pLive[e->nId]) m_pEdgeStart[x->nId + 1] += 1;
-    }
-  }
-  for (int i = 0; i < n; ++i) m_pEdgeStart[i + 1] += m_pEdgeStart[i];
-  for (DFA_Node* x = dfa->m_pNodes; x; x = x->pNext) {
-    if (!valid(x->nId)) continue;
-    int j = m_pEdgeStart[x->nId];
-    for (DFA_Edge* e = x->pEdges; e; e = e->pNext) {
-      if (!valid(e->nId) || !m_pLive[e->nId]) continue;
-      m_pEdgeIndex[j] = e->nIndex;
-      m_pEdgeTarget[j] = e->nId;
-      j += 1;
-    }
-  }
+  FillNodeTables(dfa->m_pNodes, n, m_pLive, m_pFinal, m_pEdgeStart, m_pEdgeIndex, m_pEdgeTarget);
 
   // An automaton without a final node compares equal at once: no pass, the empty language.
   while (!SameBlockArrays(n, m_pBlockOf, m_pNewBlockOf)) {

@@ -122,65 +122,85 @@ void* Subset_DFA::ChargedAlloc(std::size_t nBytes) {
   return std::calloc(1, nBytes);
 }
 
-DFA_Node* Subset_DFA::BuildDFA(Glushkov_Automaton* glushkov) {
-  m_pGlushkov = glushkov;
-  m_nNodes = 0;
-  m_pNodes = nullptr;
-  m_bTooLarge = 0;
-  m_nMemoryUsed = 0;
-  m_pAlphabet = glushkov->m_pAlphabet;
-  m_nAlphabet = glushkov->m_nAlphabet;
+// One run of BuildDFA: the indexes it keeps while it works and its steps, in the order the
+// construction uses them. AddStart makes node 0; then, for each node in creation order,
+// AddEdgesOf gathers the member sets its members reach (GatherTargets, CloseOverEmptyWord), finds
+// or makes the node of each (CachedNode, AddNode) and links the edges (AddEdge). Every step
+// answers false (or null) when a budget or the heap runs out; BuildDFA then frees what was made.
+struct Subset_DFA::Build {
+  Subset_DFA& dfa;
+  Glushkov_State** states;
+  const int nStates;
+  const int k;       // alphabet size
+  int indexOf[256];  // alphabet index of each symbol, -1 for none
+  // Whether any edge is an empty-word edge: none in a Glushkov automaton built from a checker,
+  // whose edges carry position symbols, so the closure step is skipped there.
+  bool bHasEmptyWordEdges;
+  Node_Index index;
+  std::vector<std::vector<int>> buckets;     // per alphabet index: the states reached on it
+  std::vector<Glushkov_State*> firstEdgeTo;  // per state: the first edge that reached it
+  std::vector<int> stamp;                    // per state: the id + 1 of the node that reached it
+  std::vector<int> closureStamp;             // per state: the closure round that added it
+  int nClosureStamp;
+  std::size_t nRead;                           // member edges read, against m_nReadBudget
+  DFA_Node* tail;                              // the last node made
+  std::vector<const Glushkov_State*> sources;  // per member of a new node: the record it copies
 
-  const int nStates = glushkov->m_nStates;
-  Glushkov_State** states = glushkov->m_pStates;
-  const int k = m_nAlphabet;
-  if (!states || nStates <= 0 || !states[0]) return nullptr;  // nothing built: no automaton
-
-  // Alphabet index of each symbol; whether any edge is an empty-word edge (none in a Glushkov
-  // automaton built from a checker, whose edges carry position symbols).
-  int indexOf[256];
-  for (int c = 0; c < 256; ++c) indexOf[c] = -1;
-  for (int i = k - 1; i >= 0; --i) indexOf[static_cast<unsigned char>(m_pAlphabet[i])] = i;
-  bool bHasEmptyWordEdges = false;
-  for (int s = 0; s < nStates && !bHasEmptyWordEdges; ++s) {
-    if (!states[s]) continue;
-    for (Glushkov_State* e = states[s]->pEdges; e; e = e->pNext) {
-      if (e->cSymbol == '~') {
-        bHasEmptyWordEdges = true;
-        break;
+  Build(Subset_DFA& owner, Glushkov_Automaton* glushkov)
+      : dfa(owner),
+        states(glushkov->m_pStates),
+        nStates(glushkov->m_nStates),
+        k(owner.m_nAlphabet),
+        bHasEmptyWordEdges(false),
+        buckets(k > 0 ? k : 1),
+        firstEdgeTo(nStates > 0 ? nStates : 1, nullptr),
+        stamp(nStates > 0 ? nStates : 1, 0),
+        nClosureStamp(0),
+        nRead(0),
+        tail(nullptr) {
+    for (int c = 0; c < 256; ++c) indexOf[c] = -1;
+    for (int i = k - 1; i >= 0; --i) indexOf[static_cast<unsigned char>(dfa.m_pAlphabet[i])] = i;
+    for (int s = 0; s < nStates && !bHasEmptyWordEdges; ++s) {
+      if (!states[s]) continue;
+      for (Glushkov_State* e = states[s]->pEdges; e; e = e->pNext) {
+        if (e->cSymbol == '~') {
+          bHasEmptyWordEdges = true;
+          break;
+        }
       }
     }
+    if (bHasEmptyWordEdges) closureStamp.assign(nStates, 0);
   }
 
-  Node_Index index;
-  std::vector<std::vector<int>> buckets(k > 0 ? k : 1);
-  std::vector<Glushkov_State*> firstEdgeTo(nStates > 0 ? nStates : 1, nullptr);
-  std::vector<int> stamp(nStates > 0 ? nStates : 1, 0);
-  std::vector<int> closureStamp;
-  int nClosureStamp = 0;
-  if (bHasEmptyWordEdges) closureStamp.assign(nStates, 0);
-  bool bFailed = false;
-  std::size_t nRead = 0;  // member edges read, against m_nReadBudget
-  DFA_Node* tail = nullptr;
+  // Node 0, {state 0}: the construction's one start.
+  bool AddStart() {
+    std::vector<int> start(1, 0);
+    const Glushkov_State* source = states[0];
+    return AddNode(start, &source, HashStates(start)) != nullptr;
+  }
 
-  // A new node with the given sorted member states at the end of the list; null on failure.
-  auto makeNode = [&](const std::vector<int>& members, const Glushkov_State* const* sources,
-                      std::uint64_t hash) -> DFA_Node* {
-    if (m_nNodes >= m_nStateBudget) return nullptr;
-    DFA_Node* node = static_cast<DFA_Node*>(ChargedAlloc(sizeof(DFA_Node)));
+  // A new node with the given sorted member states at the end of the list, indexed by its
+  // members; null on failure. Each member copies the symbol and node number of its source (the
+  // Glushkov state, or the edge that first reached it); an edge carries final 0, so only a
+  // member copied from the state itself keeps its final flag. The node is linked before its
+  // members are made, so that a failure halfway leaves everything to ClearDFA.
+  DFA_Node* AddNode(const std::vector<int>& members, const Glushkov_State* const* memberSources,
+                    std::uint64_t hash) {
+    if (dfa.m_nNodes >= dfa.m_nStateBudget) return nullptr;
+    DFA_Node* node = static_cast<DFA_Node*>(dfa.ChargedAlloc(sizeof(DFA_Node)));
     if (!node) return nullptr;
-    node->nId = m_nNodes++;
+    node->nId = dfa.m_nNodes++;
     if (tail) {
       tail->pNext = node;
     } else {
-      m_pNodes = node;
+      dfa.m_pNodes = node;
     }
     tail = node;
     NFA_State_Ref* last = nullptr;
     for (std::size_t i = 0; i < members.size(); ++i) {
-      NFA_State_Ref* ref = static_cast<NFA_State_Ref*>(ChargedAlloc(sizeof(NFA_State_Ref)));
+      NFA_State_Ref* ref = static_cast<NFA_State_Ref*>(dfa.ChargedAlloc(sizeof(NFA_State_Ref)));
       if (!ref) return nullptr;
-      const Glushkov_State* src = sources[i];
+      const Glushkov_State* src = memberSources[i];
       ref->cSymbol = src->cSymbol;
       ref->nNodeNum = src->nNodeNum;
       ref->nState = members[i];
@@ -192,34 +212,40 @@ DFA_Node* Subset_DFA::BuildDFA(Glushkov_Automaton* glushkov) {
       }
       last = ref;
     }
-    m_nMemoryUsed += kIndexEntryBytes;
-    if (m_nMemoryUsed > m_nMemoryBudget) return nullptr;
+    dfa.m_nMemoryUsed += kIndexEntryBytes;
+    if (dfa.m_nMemoryUsed > dfa.m_nMemoryBudget) return nullptr;
     index.Add(node, hash);
     return node;
-  };
-
-  // Node 0: {state 0}.
-  {
-    std::vector<int> start(1, 0);
-    const Glushkov_State* source = states[0];
-    if (!makeNode(start, &source, HashStates(start))) bFailed = true;
   }
 
-  std::vector<const Glushkov_State*> sources;
-  for (DFA_Node* cur = m_pNodes; cur && !bFailed; cur = cur->pNext) {
-    cur->bFinal = SetHasFinal(cur->pMembers) ? 1 : 0;
-    if (cur->bProcessed) continue;
-    cur->bProcessed = 1;
-    // Every target of the members' edges, once, into the bucket of its symbol.
+  // The edges of one node: every member set it reaches, in ascending alphabet index, as the
+  // construction demands, each to the node of that set, found or made.
+  bool AddEdgesOf(DFA_Node* cur) {
+    if (!GatherTargets(cur)) return false;
+    DFA_Node* lastEdge = nullptr;
+    for (int i = 0; i < k; ++i) {
+      std::vector<int>& set = buckets[i];
+      if (set.empty()) continue;
+      if (bHasEmptyWordEdges) CloseOverEmptyWord(set);
+      std::sort(set.begin(), set.end());
+      DFA_Node* target = CachedNode(set);
+      if (!target || !AddEdge(cur, &lastEdge, i, target)) return false;
+      set.clear();
+    }
+    return true;
+  }
+
+  // One pass over the edges of the node's members: every target, once, into the bucket of its
+  // symbol. Since every edge into a state carries that state's symbol, a target lands in one
+  // bucket only, and each bucket is then the member set reached on its symbol. The edges read
+  // are charged against the read budget before they are read.
+  bool GatherTargets(DFA_Node* cur) {
     int nStamp = cur->nId + 1;
     for (NFA_State_Ref* m = cur->pMembers; m; m = m->pNext) {
       Glushkov_State* state = states[m->nState];
       if (!state) continue;
       nRead += static_cast<std::size_t>(state->nEdges);
-      if (nRead > m_nReadBudget) {
-        bFailed = true;
-        break;
-      }
+      if (nRead > dfa.m_nReadBudget) return false;
       for (Glushkov_State* e = state->pEdges; e; e = e->pNext) {
         int t = e->nState;
         if (t < 0 || t >= nStates || stamp[t] == nStamp) continue;
@@ -230,58 +256,79 @@ DFA_Node* Subset_DFA::BuildDFA(Glushkov_Automaton* glushkov) {
         buckets[idx].push_back(t);
       }
     }
-    if (bFailed) break;
-    DFA_Node* lastEdge = nullptr;
-    for (int i = 0; i < k && !bFailed; ++i) {
-      std::vector<int>& set = buckets[i];
-      if (set.empty()) continue;
-      if (bHasEmptyWordEdges) {
-        // Closure under empty-word edges; an added state keeps the first edge that reached it.
-        nClosureStamp += 1;
-        for (int t : set) closureStamp[t] = nClosureStamp;
-        for (std::size_t w = 0; w < set.size(); ++w) {
-          Glushkov_State* state = states[set[w]];
-          if (!state) continue;
-          for (Glushkov_State* e = state->pEdges; e; e = e->pNext) {
-            int t = e->nState;
-            if (e->cSymbol != '~' || t < 0 || t >= nStates || closureStamp[t] == nClosureStamp) {
-              continue;
-            }
-            closureStamp[t] = nClosureStamp;
-            firstEdgeTo[t] = e;
-            set.push_back(t);
-          }
+    return true;
+  }
+
+  // Adds to a reached set the states its empty-word edges lead to, transitively; an added state
+  // keeps the first edge that reached it.
+  void CloseOverEmptyWord(std::vector<int>& set) {
+    nClosureStamp += 1;
+    for (int t : set) closureStamp[t] = nClosureStamp;
+    for (std::size_t w = 0; w < set.size(); ++w) {
+      Glushkov_State* state = states[set[w]];
+      if (!state) continue;
+      for (Glushkov_State* e = state->pEdges; e; e = e->pNext) {
+        int t = e->nState;
+        if (e->cSymbol != '~' || t < 0 || t >= nStates || closureStamp[t] == nClosureStamp) {
+          continue;
         }
+        closureStamp[t] = nClosureStamp;
+        firstEdgeTo[t] = e;
+        set.push_back(t);
       }
-      std::sort(set.begin(), set.end());
-      std::uint64_t hash = HashStates(set);
-      DFA_Node* target = index.Find(set, hash);
-      if (!target) {
-        sources.resize(set.size());
-        for (std::size_t j = 0; j < set.size(); ++j) sources[j] = firstEdgeTo[set[j]];
-        target = makeNode(set, sources.data(), hash);
-        if (!target) {
-          bFailed = true;
-          break;
-        }
-      }
-      DFA_Edge* edge = static_cast<DFA_Edge*>(ChargedAlloc(sizeof(DFA_Edge)));
-      if (!edge) {
-        bFailed = true;
-        break;
-      }
-      edge->nIndex = i;
-      edge->cSymbol = m_pAlphabet[i];
-      edge->nId = target->nId;
-      if (lastEdge) {
-        lastEdge->pNext = edge;
-      } else {
-        cur->pEdges = edge;
-      }
-      lastEdge = edge;
-      set.clear();
     }
-    for (auto& set : buckets) set.clear();
+  }
+
+  // The node of a sorted member set: the one already made, found through the index, or a new
+  // one at the end of the list; null on failure. Only a set not yet made becomes member records.
+  DFA_Node* CachedNode(const std::vector<int>& set) {
+    std::uint64_t hash = HashStates(set);
+    DFA_Node* target = index.Find(set, hash);
+    if (target) return target;
+    sources.resize(set.size());
+    for (std::size_t j = 0; j < set.size(); ++j) sources[j] = firstEdgeTo[set[j]];
+    return AddNode(set, sources.data(), hash);
+  }
+
+  // Links an edge on alphabet index i from cur to target after *lastEdge, so that a node's
+  // edges stay in ascending index order; false when the budget or the heap is out.
+  bool AddEdge(DFA_Node* cur, DFA_Node** lastEdge, int i, DFA_Node* target) {
+    DFA_Edge* edge = static_cast<DFA_Edge*>(dfa.ChargedAlloc(sizeof(DFA_Edge)));
+    if (!edge) return false;
+    edge->nIndex = i;
+    edge->cSymbol = dfa.m_pAlphabet[i];
+    edge->nId = target->nId;
+    if (*lastEdge) {
+      (*lastEdge)->pNext = edge;
+    } else {
+      cur->pEdges = edge;
+    }
+    *lastEdge = edge;
+    return true;
+  }
+};
+
+DFA_Node* Subset_DFA::BuildDFA(Glushkov_Automaton* glushkov) {
+  m_pGlushkov = glushkov;
+  m_nNodes = 0;
+  m_pNodes = nullptr;
+  m_bTooLarge = 0;
+  m_nMemoryUsed = 0;
+  m_pAlphabet = glushkov->m_pAlphabet;
+  m_nAlphabet = glushkov->m_nAlphabet;
+
+  Glushkov_State** states = glushkov->m_pStates;
+  if (!states || glushkov->m_nStates <= 0 || !states[0]) return nullptr;  // no automaton
+
+  // Breadth-first: the list of nodes is the work queue; a node appended while the list is
+  // walked is reached in its turn.
+  Build build(*this, glushkov);
+  bool bFailed = !build.AddStart();
+  for (DFA_Node* cur = m_pNodes; cur && !bFailed; cur = cur->pNext) {
+    cur->bFinal = SetHasFinal(cur->pMembers) ? 1 : 0;
+    if (cur->bProcessed) continue;
+    cur->bProcessed = 1;
+    if (!build.AddEdgesOf(cur)) bFailed = true;
   }
 
   if (bFailed) {

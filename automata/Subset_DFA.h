@@ -109,6 +109,9 @@ class Subset_DFA {
   void PrintDFADebug();
 
  private:
+  // One run of BuildDFA: its working indexes and its steps (Subset_DFA.cpp).
+  struct Build;
+
   std::size_t m_nMemoryUsed;  // bytes charged by the current build
   // A zero-filled record charged against the budget; null when the budget or the heap is out.
   void* ChargedAlloc(std::size_t nBytes);

@@ -28,6 +28,202 @@
 
 using namespace determ_walk;
 
+namespace {
+
+// The steps of CheckDetermCounting for one operator node, one per operator. Each tests the
+// node's operands first (the walk's recursion, with the context values the operator hands
+// down), then compares their sets where the operator lets two positions with one letter compete,
+// and leaves the node's First and FollowLast sets in its slots and its flex value in *pFlexOut.
+// A clash is recorded at the node and answered with false at once; the sets built so far stay
+// in the slots, where the report reads the compared ones. The step lives in the walk's frame
+// for one level: it holds only references and the context, no sets of its own.
+struct CountingStep {
+  RegExp_Checker& ck;
+  Walk w;
+  Tree_Node* node;
+  unsigned char bInIteration;
+  int nExplain;
+  unsigned char bListElements;
+  Pos_Set* first;
+  Pos_Set* followLast;
+
+  Pos_Set* FirstOf(Tree_Node* x) { return &ck.m_pFirst[x->pInfo->nNodeNum]; }
+  Pos_Set* FollowLastOf(Tree_Node* x) { return &ck.m_pFollowLast[x->pInfo->nNodeNum]; }
+
+  // Records a conflict of kinds (k1, k2) at this node and ends the walk.
+  bool Conflict(int k1, int k2, bool bIteration) {
+    return w.Conflict(node, k1, k2, bIteration, nExplain, bListElements);
+  }
+
+  // e1+e2: either alternative may start a word, so First(e1) and First(e2) must not share a
+  // letter. Inside an iteration the end of one alternative may be followed, on the next round,
+  // by the start of the other: FollowLast of each must not meet First of the other either. The
+  // sets of both operands move up, joined.
+  bool Union(double dFactor, double* pFlexOut) {
+    Tree_Node* L = node->pLeft;
+    Tree_Node* R = node->pRight;
+    double nReturnFlexLeft = -1.0;
+    double nReturnFlexRight = -1.0;
+    if (!ck.CheckDetermCounting(L, bInIteration, dFactor, &nReturnFlexLeft, nExplain,
+                                bListElements))
+      return false;
+    if (!ck.CheckDetermCounting(R, bInIteration, dFactor, &nReturnFlexRight, nExplain,
+                                bListElements))
+      return false;
+    *pFlexOut =
+        ck.UnionFlex(L->pInfo->bNullable, R->pInfo->bNullable, nReturnFlexLeft, nReturnFlexRight);
+    Pos_Set* firstL = FirstOf(L);
+    Pos_Set* firstR = FirstOf(R);
+    Pos_Set* followL = FollowLastOf(L);
+    Pos_Set* followR = FollowLastOf(R);
+    if (bInIteration == 1) {
+      if (ck.HasCommonLetter(*followR, *firstL))
+        return Conflict(kKindIterFirst, kKindIterFollowLast, true);
+      if (ck.HasCommonLetter(*followL, *firstR))
+        return Conflict(kKindIterFollowLast, kKindIterFirst, true);
+    }
+    // The node's First slot is taken before the comparison: a clash leaves it empty, the
+    // operands' sets where the report reads them.
+    ck.PutSet(first, ck.TakeInfo());
+    if (HasElements(*firstR) && w.LettersClash(*firstL, *firstR))
+      return Conflict(kKindFirst, kKindFirst, false);
+    ck.MoveSet(*first, firstL);
+    ck.MoveSet(*first, firstR);
+    ck.TidySet(first);
+    ck.PutSet(followLast, ck.TakeInfo());
+    ck.MoveSet(*followLast, followL);
+    ck.MoveSet(*followLast, followR);
+    ck.TidySet(followLast);
+    return true;
+  }
+
+  // e1e2: what may end e1 must not meet what starts e2 (FollowLast(e1) against First(e2)), and
+  // a nullable e1 lets both First sets start a word, which then must not share a letter. Inside
+  // an iteration the next round starts with First(e1): after a nullable e2 it may follow the end
+  // of e1 (against First(e2)), and it may follow the end of e2 (against FollowLast(e2)).
+  bool Concat(double dFactor, double* pFlexOut) {
+    Tree_Node* L = node->pLeft;
+    Tree_Node* R = node->pRight;
+    bool bLeftNullable = L->pInfo->bNullable != 0;
+    bool bRightNullable = R->pInfo->bNullable != 0;
+    // Each operand keeps the factor only when it is nullable itself; the in-iteration value
+    // goes to an operand whose sibling is nullable.
+    double dFactorL = bLeftNullable ? dFactor : 1.0;
+    double dFactorR = bRightNullable ? dFactor : 1.0;
+    unsigned char bIterL = (bInIteration == 1 && bRightNullable) ? 1 : 0;
+    unsigned char bIterR = (bInIteration == 1 && bLeftNullable) ? 1 : 0;
+    double nReturnFlexLeft = -1.0;
+    double nReturnFlexRight = -1.0;
+    if (!ck.CheckDetermCounting(L, bIterL, dFactorL, &nReturnFlexLeft, nExplain, bListElements))
+      return false;
+    if (!ck.CheckDetermCounting(R, bIterR, dFactorR, &nReturnFlexRight, nExplain, bListElements))
+      return false;
+    *pFlexOut = ck.ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
+
+    Pos_Set* firstL = FirstOf(L);
+    Pos_Set* firstR = FirstOf(R);
+    Pos_Set* followL = FollowLastOf(L);
+    Pos_Set* followR = FollowLastOf(R);
+    if (HasElements(*firstR) && HasElements(*followL) && w.LettersClash(*firstR, *followL))
+      return Conflict(kKindFollowLast, kKindFirst, false);
+    if (HasElements(*firstR) && HasElements(*firstL) && bLeftNullable &&
+        w.LettersClash(*firstL, *firstR))
+      return Conflict(kKindSkippable, kKindSkippable, false);
+    if (bInIteration == 1) {
+      if (!bLeftNullable && bRightNullable && ck.HasCommonLetter(*firstR, *firstL))
+        return Conflict(kKindIterWrap, kKindIterWrap, true);
+      if (ck.HasCommonLetter(*followR, *firstL))
+        return Conflict(kKindConcatFirst, kKindConcatFollowLast, true);
+    }
+    w.ConcatSetsUp(first, followLast, L, R);
+    return true;
+  }
+
+  // e*: the body is tested as inside an iteration, with no bound on its repetitions (factor
+  // -1.0); the iteration's own clashes are found there, at the body's unions and
+  // concatenations. FollowLast(e*) is FollowLast(e) with First(e)'s letters not in it yet, since
+  // the body may start again after it ends.
+  bool Star(double* pFlexOut) {
+    Tree_Node* L = node->pLeft;
+    double nReturnFlexLeft = -1.0;
+    if (!ck.CheckDetermCounting(L, 1, -1.0, &nReturnFlexLeft, nExplain, bListElements))
+      return false;
+    *pFlexOut = -1.0;
+    Pos_Set* firstL = FirstOf(L);
+    Pos_Set* followL = FollowLastOf(L);
+    Node_Info* chain = ck.UnionSets(ChainOf(*followL), ChainOf(*firstL), 1);
+    ck.PutSet(followLast, ck.MakeSetOrNull(chain));
+    ck.PutSet(first, ck.TakeInfo());
+    ck.MoveSet(*first, firstL);
+    w.Release(followL);
+    ck.TidySet(first);
+    return true;
+  }
+
+  // e?: adds no order between positions, so nothing is compared; the body's sets move up.
+  bool Option(double dFactor, double* pFlexOut) {
+    Tree_Node* L = node->pLeft;
+    double nReturnFlexLeft = -1.0;
+    if (!ck.CheckDetermCounting(L, bInIteration, dFactor, &nReturnFlexLeft, nExplain,
+                                bListElements))
+      return false;
+    *pFlexOut = -1.0;
+    Pos_Set* firstL = FirstOf(L);
+    Pos_Set* followL = FollowLastOf(L);
+    ck.MoveSetUp(first, firstL);
+    if (*followL != nullptr) {
+      ck.PutSet(followLast, ck.TakeInfo());
+      ck.MoveSet(*followLast, followL);
+    } else {
+      ck.PutSet(followLast, nullptr);
+    }
+    return true;
+  }
+
+  // e[m,n] and e! (tested as e[1,]): an unbounded counter iterates like a star. A bounded one
+  // puts its body inside an iteration when n > 1, multiplies the factor by n, and may follow
+  // itself (its repeat flag) when n > m or when its body's flex value reaches the repeat ratio of
+  // its own incoming factor; only then does its FollowLast take First(e)'s letters. A counter
+  // with upper bound 0 denotes at most the empty word: no positions, its body is not tested.
+  bool Counter(double dFactor, double* pFlexOut) {
+    Tree_Node* L = node->pLeft;
+    Node_Info* info = node->pInfo;
+    // A negative upper bound is unbounded.
+    double m = info->cSymbol == '!' ? 1.0 : info->dMin;
+    double n = info->cSymbol == '!' ? -1.0 : info->dMax;
+    bool bUnbounded = n < 0.0;
+    if (!bUnbounded && n - 0.0 < 0.01) {
+      ck.PutSet(first, nullptr);
+      ck.PutSet(followLast, nullptr);
+      return true;
+    }
+    double nReturnFlexLeft = -1.0;
+    if (bUnbounded) {
+      if (!ck.CheckDetermCounting(L, 1, -1.0, &nReturnFlexLeft, nExplain, bListElements))
+        return false;
+      info->bRepeat = 1;
+      *pFlexOut = -1.0;
+    } else {
+      unsigned char bIterBody = (n - 1.0 >= 0.01) ? 1 : bInIteration;
+      if (!ck.CheckDetermCounting(L, bIterBody, n * dFactor, &nReturnFlexLeft, nExplain,
+                                  bListElements))
+        return false;
+      double dRatio = ck.RepeatRatio(dFactor * m);
+      info->bRepeat = (n > m || ck.FlexReachesRatio(nReturnFlexLeft, dRatio)) ? 1 : 0;
+      if (m - 0.0 < 0.01 || nReturnFlexLeft == -1.0)
+        *pFlexOut = -1.0;
+      else
+        *pFlexOut = nReturnFlexLeft * n / m;
+    }
+    // FollowLast(L) is taken up, not kept (nothing reads the body's slot again), then, when the
+    // counter may follow itself, First(L)'s letters not in it yet.
+    w.IterSetsUp(first, followLast, L, info->bRepeat != 0);
+    return true;
+  }
+};
+
+}  // namespace
+
 bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIteration,
                                          double dFactor, double* pFlexOut, int nExplain,
                                          unsigned char bListElements) {
@@ -41,186 +237,33 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
   Node_Info* info = pNode->pInfo;
   m_pConflictNode = nullptr;
   info->bInIter = bInIteration;
-  double nReturnFlexLeft = -1.0;
-  double nReturnFlexRight = -1.0;
   *pFlexOut = 1.0;
-
-  Walk w{*this};
-  Tree_Node* L = pNode->pLeft;
-  Tree_Node* R = pNode->pRight;
   Pos_Set* first = &m_pFirst[info->nNodeNum];
   Pos_Set* followLast = &m_pFollowLast[info->nNodeNum];
-
-  // Records a conflict of kinds (k1, k2) at this node and ends the walk.
-  auto conflict = [&](int k1, int k2, bool bIteration) {
-    return w.Conflict(pNode, k1, k2, bIteration, nExplain, bListElements);
-  };
 
   if (!info->bIsOp) {
     PutSet(followLast, nullptr);
     // '#', '~' and symbols that occur once never enter a set.
     bool bEntersSets = IsSymbolChar(info->cSymbol) &&
                        (m_pLetterCount == nullptr || m_pLetterCount[info->nLetter] >= 2);
-    if (!bEntersSets) {
-      PutSet(first, nullptr);
-      return true;
-    }
-    PutSet(first, LeafSet(pNode));
+    PutSet(first, bEntersSets ? LeafSet(pNode) : nullptr);
     return true;
   }
 
+  CountingStep step{*this,    Walk{*this},   pNode, bInIteration,
+                    nExplain, bListElements, first, followLast};
   switch (info->cSymbol) {
-    case '+': {
-      if (!CheckDetermCounting(L, bInIteration, dFactor, &nReturnFlexLeft, nExplain, bListElements))
-        return false;
-      if (!CheckDetermCounting(R, bInIteration, dFactor, &nReturnFlexRight, nExplain,
-                               bListElements))
-        return false;
-      *pFlexOut =
-          UnionFlex(L->pInfo->bNullable, R->pInfo->bNullable, nReturnFlexLeft, nReturnFlexRight);
-      Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
-      Pos_Set* firstR = &m_pFirst[R->pInfo->nNodeNum];
-      Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
-      Pos_Set* followR = &m_pFollowLast[R->pInfo->nNodeNum];
-      if (bInIteration == 1) {
-        if (HasCommonLetter(*followR, *firstL))
-          return conflict(kKindIterFirst, kKindIterFollowLast, true);
-        if (HasCommonLetter(*followL, *firstR))
-          return conflict(kKindIterFollowLast, kKindIterFirst, true);
-      }
-      PutSet(first, TakeInfo());
-      if (HasElements(*firstR) && w.LettersClash(*firstL, *firstR))
-        return conflict(kKindFirst, kKindFirst, false);
-      MoveSet(*first, firstL);
-      MoveSet(*first, firstR);
-      TidySet(first);
-      PutSet(followLast, TakeInfo());
-      MoveSet(*followLast, followL);
-      MoveSet(*followLast, followR);
-      TidySet(followLast);
-      return true;
-    }
-
-    case '@': {
-      bool bLeftNullable = L->pInfo->bNullable != 0;
-      bool bRightNullable = R->pInfo->bNullable != 0;
-      // Each operand keeps the factor only when it is nullable itself; the in-iteration value
-      // goes to an operand whose sibling is nullable.
-      double dFactorL = bLeftNullable ? dFactor : 1.0;
-      double dFactorR = bRightNullable ? dFactor : 1.0;
-      unsigned char bIterL = (bInIteration == 1 && bRightNullable) ? 1 : 0;
-      unsigned char bIterR = (bInIteration == 1 && bLeftNullable) ? 1 : 0;
-      if (!CheckDetermCounting(L, bIterL, dFactorL, &nReturnFlexLeft, nExplain, bListElements))
-        return false;
-      if (!CheckDetermCounting(R, bIterR, dFactorR, &nReturnFlexRight, nExplain, bListElements))
-        return false;
-      *pFlexOut = ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
-
-      Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
-      Pos_Set* firstR = &m_pFirst[R->pInfo->nNodeNum];
-      Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
-      Pos_Set* followR = &m_pFollowLast[R->pInfo->nNodeNum];
-      if (HasElements(*firstR) && HasElements(*followL) && w.LettersClash(*firstR, *followL))
-        return conflict(kKindFollowLast, kKindFirst, false);
-      if (HasElements(*firstR) && HasElements(*firstL) && bLeftNullable &&
-          w.LettersClash(*firstL, *firstR))
-        return conflict(kKindSkippable, kKindSkippable, false);
-      if (bInIteration == 1) {
-        if (!bLeftNullable && bRightNullable && HasCommonLetter(*firstR, *firstL))
-          return conflict(kKindIterWrap, kKindIterWrap, true);
-        if (HasCommonLetter(*followR, *firstL))
-          return conflict(kKindConcatFirst, kKindConcatFollowLast, true);
-      }
-
-      // FollowLast(e1 e2): FollowLast(e2), then, when e2 is nullable, FollowLast(e1) and the
-      // letters of First(e2) not present yet.
-      PutSet(followLast, TakeInfo());
-      MoveSet(*followLast, followR);
-      if (bRightNullable) {
-        MoveSet(*followLast, followL);
-        Node_Info* chain = UnionSets((*followLast)->pNext, ChainOf(*firstR), 1);
-        PutSet(followLast, MakeSetOrNull(chain));
-      } else {
-        w.Release(followL);
-      }
-      TidySet(followLast);
-
-      // First(e1 e2): First(e1), then First(e2) when e1 is nullable.
-      PutSet(first, TakeInfo());
-      MoveSet(*first, firstL);
-      if (bLeftNullable && HasElements(*firstR)) MoveSet(*first, firstR);
-      if (*firstR != nullptr) w.Release(firstR);
-      TidySet(first);
-      return true;
-    }
-
-    case '*': {
-      if (!CheckDetermCounting(L, 1, -1.0, &nReturnFlexLeft, nExplain, bListElements)) return false;
-      *pFlexOut = -1.0;
-      Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
-      Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
-      Node_Info* chain = UnionSets(ChainOf(*followL), ChainOf(*firstL), 1);
-      PutSet(followLast, MakeSetOrNull(chain));
-      PutSet(first, TakeInfo());
-      MoveSet(*first, firstL);
-      w.Release(followL);
-      TidySet(first);
-      return true;
-    }
-
-    case '?': {
-      if (!CheckDetermCounting(L, bInIteration, dFactor, &nReturnFlexLeft, nExplain, bListElements))
-        return false;
-      *pFlexOut = -1.0;
-      Pos_Set* firstL = &m_pFirst[L->pInfo->nNodeNum];
-      Pos_Set* followL = &m_pFollowLast[L->pInfo->nNodeNum];
-      MoveSetUp(first, firstL);
-      if (*followL != nullptr) {
-        PutSet(followLast, TakeInfo());
-        MoveSet(*followLast, followL);
-      } else {
-        PutSet(followLast, nullptr);
-      }
-      return true;
-    }
-
+    case '+':
+      return step.Union(dFactor, pFlexOut);
+    case '@':
+      return step.Concat(dFactor, pFlexOut);
+    case '*':
+      return step.Star(pFlexOut);
+    case '?':
+      return step.Option(dFactor, pFlexOut);
     case '[':
-    case '!': {
-      // e! is tested as e[1,]. A negative upper bound is unbounded.
-      double m = info->cSymbol == '!' ? 1.0 : info->dMin;
-      double n = info->cSymbol == '!' ? -1.0 : info->dMax;
-      bool bUnbounded = n < 0.0;
-      if (!bUnbounded && n - 0.0 < 0.01) {
-        // At most the empty word: no positions reach the parent, the body is not tested.
-        PutSet(first, nullptr);
-        PutSet(followLast, nullptr);
-        return true;
-      }
-      if (bUnbounded) {
-        // Iterates like a star.
-        if (!CheckDetermCounting(L, 1, -1.0, &nReturnFlexLeft, nExplain, bListElements))
-          return false;
-        info->bRepeat = 1;
-        *pFlexOut = -1.0;
-      } else {
-        unsigned char bIterBody = (n - 1.0 >= 0.01) ? 1 : bInIteration;
-        if (!CheckDetermCounting(L, bIterBody, n * dFactor, &nReturnFlexLeft, nExplain,
-                                 bListElements))
-          return false;
-        // The repeat ratio uses the counter's own incoming factor.
-        double dRatio = RepeatRatio(dFactor * m);
-        info->bRepeat = (n > m || FlexReachesRatio(nReturnFlexLeft, dRatio)) ? 1 : 0;
-        if (m - 0.0 < 0.01 || nReturnFlexLeft == -1.0)
-          *pFlexOut = -1.0;
-        else
-          *pFlexOut = nReturnFlexLeft * n / m;
-      }
-      // FollowLast(L) is taken up, not kept (nothing reads the body's slot again), then, when the
-      // counter may follow itself, First(L)'s letters not in it yet.
-      w.IterSetsUp(first, followLast, L, info->bRepeat != 0);
-      return true;
-    }
-
+    case '!':
+      return step.Counter(dFactor, pFlexOut);
     default:
       // No other operator exists in a parsed tree.
       return true;

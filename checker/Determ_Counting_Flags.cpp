@@ -27,6 +27,76 @@
 
 using namespace determ_walk;
 
+namespace {
+
+// The comparisons of CheckDetermCountingFlags at a union and a concatenation, with the kind
+// pairs of the live test, run once both operands are tested; each then builds the node's sets
+// from its operands'. A clash is recorded at the node and answered with false; the sets stay
+// where the report reads them.
+struct FlagsStep {
+  RegExp_Checker& ck;
+  Walk w;
+  Tree_Node* node;
+  int nExplain;
+  unsigned char bListElements;
+  Pos_Set* first;
+  Pos_Set* followLast;
+
+  // Records a conflict of kinds (k1, k2) at this node and ends the walk.
+  bool Conflict(int k1, int k2, bool bIteration) {
+    return w.Conflict(node, k1, k2, bIteration, nExplain, bListElements);
+  }
+
+  // e1+e2: inside an iteration the end of one alternative may be followed by the start of the
+  // other on the next round; either alternative may start a word, so their First sets must not
+  // share a letter.
+  bool Union() {
+    Tree_Node* L = node->pLeft;
+    Tree_Node* R = node->pRight;
+    Pos_Set firstL = ck.m_pFirst[L->pInfo->nNodeNum];
+    Pos_Set firstR = ck.m_pFirst[R->pInfo->nNodeNum];
+    if (node->pInfo->bInIter == 1) {
+      if (ck.HasCommonLetter(ck.m_pFollowLast[R->pInfo->nNodeNum], firstL))
+        return Conflict(kKindIterFirst, kKindIterFollowLast, true);
+      if (ck.HasCommonLetter(ck.m_pFollowLast[L->pInfo->nNodeNum], firstR))
+        return Conflict(kKindIterFollowLast, kKindIterFirst, true);
+    }
+    if (HasElements(firstR) && w.LettersClash(firstL, firstR))
+      return Conflict(kKindFirst, kKindFirst, false);
+    w.UnionSetsUp(first, followLast, L, R);
+    return true;
+  }
+
+  // e1e2: what may end e1 must not meet what starts e2, and a nullable e1 lets both First sets
+  // start a word. Inside an iteration the next round starts with First(e1): after a nullable e2
+  // it may follow the end of e1, and it may follow the end of e2.
+  bool Concat() {
+    Tree_Node* L = node->pLeft;
+    Tree_Node* R = node->pRight;
+    bool bLeftNullable = L->pInfo->bNullable != 0;
+    bool bRightNullable = R->pInfo->bNullable != 0;
+    Pos_Set firstL = ck.m_pFirst[L->pInfo->nNodeNum];
+    Pos_Set firstR = ck.m_pFirst[R->pInfo->nNodeNum];
+    Pos_Set followL = ck.m_pFollowLast[L->pInfo->nNodeNum];
+    Pos_Set followR = ck.m_pFollowLast[R->pInfo->nNodeNum];
+    if (HasElements(firstR) && HasElements(followL) && w.LettersClash(firstR, followL))
+      return Conflict(kKindFollowLast, kKindFirst, false);
+    if (bLeftNullable && HasElements(firstL) && HasElements(firstR) &&
+        w.LettersClash(firstL, firstR))
+      return Conflict(kKindSkippable, kKindSkippable, false);
+    if (node->pInfo->bInIter == 1) {
+      if (!bLeftNullable && bRightNullable && ck.HasCommonLetter(firstR, firstL))
+        return Conflict(kKindIterWrap, kKindIterWrap, true);
+      if (ck.HasCommonLetter(followR, firstL))
+        return Conflict(kKindConcatFirst, kKindConcatFollowLast, true);
+    }
+    w.ConcatSetsUp(first, followLast, L, R);
+    return true;
+  }
+};
+
+}  // namespace
+
 bool RegExp_Checker::CheckDetermCountingFlags(Tree_Node* pNode, int nExplain,
                                               unsigned char bListElements) {
   if (pNode == nullptr) return true;
@@ -50,57 +120,21 @@ bool RegExp_Checker::CheckDetermCountingFlags(Tree_Node* pNode, int nExplain,
   if (!CheckDetermCountingFlags(R, nExplain, bListElements)) return false;
   m_pConflictNode = nullptr;
 
-  Walk w{*this};
-  auto conflict = [&](int k1, int k2, bool bIteration) {
-    return w.Conflict(pNode, k1, k2, bIteration, nExplain, bListElements);
-  };
-
   if (!info->bIsOp) {
     PutSet(followLast, nullptr);
     PutSet(first, IsSymbolChar(info->cSymbol) ? LeafSet(pNode) : nullptr);
     return true;
   }
 
+  FlagsStep step{*this, Walk{*this}, pNode, nExplain, bListElements, first, followLast};
   switch (info->cSymbol) {
-    case '+': {
-      Pos_Set firstL = m_pFirst[L->pInfo->nNodeNum];
-      Pos_Set firstR = m_pFirst[R->pInfo->nNodeNum];
-      if (info->bInIter == 1) {
-        if (HasCommonLetter(m_pFollowLast[R->pInfo->nNodeNum], firstL))
-          return conflict(kKindIterFirst, kKindIterFollowLast, true);
-        if (HasCommonLetter(m_pFollowLast[L->pInfo->nNodeNum], firstR))
-          return conflict(kKindIterFollowLast, kKindIterFirst, true);
-      }
-      if (HasElements(firstR) && w.LettersClash(firstL, firstR))
-        return conflict(kKindFirst, kKindFirst, false);
-      w.UnionSetsUp(first, followLast, L, R);
-      return true;
-    }
-
-    case '@': {
-      bool bLeftNullable = L->pInfo->bNullable != 0;
-      bool bRightNullable = R->pInfo->bNullable != 0;
-      Pos_Set firstL = m_pFirst[L->pInfo->nNodeNum];
-      Pos_Set firstR = m_pFirst[R->pInfo->nNodeNum];
-      Pos_Set followL = m_pFollowLast[L->pInfo->nNodeNum];
-      Pos_Set followR = m_pFollowLast[R->pInfo->nNodeNum];
-      if (HasElements(firstR) && HasElements(followL) && w.LettersClash(firstR, followL))
-        return conflict(kKindFollowLast, kKindFirst, false);
-      if (bLeftNullable && HasElements(firstL) && HasElements(firstR) &&
-          w.LettersClash(firstL, firstR))
-        return conflict(kKindSkippable, kKindSkippable, false);
-      if (info->bInIter == 1) {
-        if (!bLeftNullable && bRightNullable && HasCommonLetter(firstR, firstL))
-          return conflict(kKindIterWrap, kKindIterWrap, true);
-        if (HasCommonLetter(followR, firstL))
-          return conflict(kKindConcatFirst, kKindConcatFollowLast, true);
-      }
-      w.ConcatSetsUp(first, followLast, L, R);
-      return true;
-    }
+    case '+':
+      return step.Union();
+    case '@':
+      return step.Concat();
 
     case '*':
-      w.IterSetsUp(first, followLast, L, true);
+      step.w.IterSetsUp(first, followLast, L, true);
       return true;
 
     case '?':
@@ -112,7 +146,7 @@ bool RegExp_Checker::CheckDetermCountingFlags(Tree_Node* pNode, int nExplain,
     case '!':
       // No comparison at a counter: what its repetition brings is found by the comparisons
       // inside its body, which carry the bInIter flag.
-      w.IterSetsUp(first, followLast, L, info->bRepeat == 1);
+      step.w.IterSetsUp(first, followLast, L, info->bRepeat == 1);
       return true;
 
     default:

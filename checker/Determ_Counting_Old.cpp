@@ -29,6 +29,131 @@
 
 using namespace determ_walk;
 
+namespace {
+
+// The steps of CheckDetermCountingOld for a union, a concatenation and a counter. Each tests the
+// operands first with the contexts of the live test, compares their sets where the live test
+// does, builds the node's sets, then runs the node's own in-iteration comparison (SelfFollows).
+// The step lives in the walk's frame for one level and holds no sets of its own.
+struct OldStep {
+  RegExp_Checker& ck;
+  Walk w;
+  Tree_Node* node;
+  unsigned char bInIteration;
+  int nExplain;
+  unsigned char bListElements;
+  Pos_Set* first;
+  Pos_Set* followLast;
+
+  // Records a conflict of kinds (k1, k2) at this node and ends the walk.
+  bool Conflict(int k1, int k2) { return w.Conflict(node, k1, k2, false, nExplain, bListElements); }
+
+  // Run once the node's own sets are built: inside an iteration, a letter of its FollowLast in
+  // its First means the part may follow itself. HasCommonLetter records the position.
+  bool SelfFollows() {
+    if (node->pInfo->bInIter == 1 && ck.HasCommonLetter(*followLast, *first)) {
+      ck.m_pIterConflictNode = node;
+      return false;
+    }
+    return true;
+  }
+
+  // e1+e2: either alternative may start a word, so their First sets must not share a letter.
+  bool Union(double dFactor, double* pFlexOut) {
+    Tree_Node* L = node->pLeft;
+    Tree_Node* R = node->pRight;
+    double nReturnFlexLeft = -1.0;
+    double nReturnFlexRight = -1.0;
+    if (!ck.CheckDetermCountingOld(L, bInIteration, dFactor, &nReturnFlexLeft, nExplain,
+                                   bListElements))
+      return false;
+    if (!ck.CheckDetermCountingOld(R, bInIteration, dFactor, &nReturnFlexRight, nExplain,
+                                   bListElements))
+      return false;
+    *pFlexOut =
+        ck.UnionFlex(L->pInfo->bNullable, R->pInfo->bNullable, nReturnFlexLeft, nReturnFlexRight);
+    Pos_Set firstL = ck.m_pFirst[L->pInfo->nNodeNum];
+    Pos_Set firstR = ck.m_pFirst[R->pInfo->nNodeNum];
+    if (HasElements(firstR) && w.LettersClash(firstL, firstR))
+      return Conflict(kKindFirst, kKindFirst);
+    w.UnionSetsUp(first, followLast, L, R);
+    return SelfFollows();
+  }
+
+  // e1e2: what may end e1 must not meet what starts e2, and a nullable e1 lets both First sets
+  // start a word, which then must not share a letter.
+  bool Concat(double dFactor, double* pFlexOut) {
+    Tree_Node* L = node->pLeft;
+    Tree_Node* R = node->pRight;
+    // The contexts of the live test: an operand keeps the factor when it is nullable itself,
+    // and lies in the iteration when its sibling is nullable.
+    bool bLeftNullable = L->pInfo->bNullable != 0;
+    bool bRightNullable = R->pInfo->bNullable != 0;
+    double dFactorL = bLeftNullable ? dFactor : 1.0;
+    double dFactorR = bRightNullable ? dFactor : 1.0;
+    unsigned char bIterL = (bInIteration == 1 && bRightNullable) ? 1 : 0;
+    unsigned char bIterR = (bInIteration == 1 && bLeftNullable) ? 1 : 0;
+    double nReturnFlexLeft = -1.0;
+    double nReturnFlexRight = -1.0;
+    if (!ck.CheckDetermCountingOld(L, bIterL, dFactorL, &nReturnFlexLeft, nExplain, bListElements))
+      return false;
+    if (!ck.CheckDetermCountingOld(R, bIterR, dFactorR, &nReturnFlexRight, nExplain, bListElements))
+      return false;
+    *pFlexOut = ck.ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
+    Pos_Set firstL = ck.m_pFirst[L->pInfo->nNodeNum];
+    Pos_Set firstR = ck.m_pFirst[R->pInfo->nNodeNum];
+    Pos_Set followL = ck.m_pFollowLast[L->pInfo->nNodeNum];
+    if (HasElements(firstR) && HasElements(followL) && w.LettersClash(firstR, followL))
+      return Conflict(kKindFollowLast, kKindFirst);
+    if (bLeftNullable && HasElements(firstL) && HasElements(firstR) &&
+        w.LettersClash(firstL, firstR))
+      return Conflict(kKindSkippable, kKindSkippable);
+    w.ConcatSetsUp(first, followLast, L, R);
+    return SelfFollows();
+  }
+
+  // e[m,n] and e! (tested as e[1,]): the counter rules of the live test. An unbounded counter
+  // tests its body inside an iteration with the factor -1.0 and repeats; a bounded one puts its
+  // body inside an iteration when n > 1 and repeats when n > m or when its body's flex value
+  // reaches the repeat ratio of its own incoming factor. A counter with upper bound 0 denotes at
+  // most the empty word: no positions reach the parent, the body is not tested.
+  bool Counter(double dFactor, double* pFlexOut) {
+    Tree_Node* L = node->pLeft;
+    Node_Info* info = node->pInfo;
+    // A negative upper bound is unbounded.
+    double m = info->cSymbol == '!' ? 1.0 : info->dMin;
+    double n = info->cSymbol == '!' ? -1.0 : info->dMax;
+    bool bUnbounded = n < 0.0;
+    if (!bUnbounded && n - 0.0 < 0.01) {
+      ck.PutSet(first, nullptr);
+      ck.PutSet(followLast, nullptr);
+      return true;
+    }
+    double nReturnFlexLeft = -1.0;
+    if (bUnbounded) {
+      if (!ck.CheckDetermCountingOld(L, 1, -1.0, &nReturnFlexLeft, nExplain, bListElements))
+        return false;
+      info->bRepeat = 1;
+      *pFlexOut = -1.0;
+    } else {
+      unsigned char bIterBody = (n - 1.0 >= 0.01) ? 1 : bInIteration;
+      if (!ck.CheckDetermCountingOld(L, bIterBody, n * dFactor, &nReturnFlexLeft, nExplain,
+                                     bListElements))
+        return false;
+      if (n > m || ck.FlexReachesRatio(nReturnFlexLeft, ck.RepeatRatio(dFactor * m)))
+        info->bRepeat = 1;
+      if (m - 0.0 < 0.01 || nReturnFlexLeft == -1.0)
+        *pFlexOut = -1.0;
+      else
+        *pFlexOut = nReturnFlexLeft * n / m;
+    }
+    w.IterSetsUp(first, followLast, L, info->bRepeat == 1);
+    return SelfFollows();
+  }
+};
+
+}  // namespace
+
 bool RegExp_Checker::CheckDetermCountingOld(Tree_Node* pNode, unsigned char bInIteration,
                                             double dFactor, double* pFlexOut, int nExplain,
                                             unsigned char bListElements) {
@@ -42,28 +167,9 @@ bool RegExp_Checker::CheckDetermCountingOld(Tree_Node* pNode, unsigned char bInI
   Node_Info* info = pNode->pInfo;
   m_pConflictNode = nullptr;
   info->bInIter = bInIteration;
-  double nReturnFlexLeft = -1.0;
-  double nReturnFlexRight = -1.0;
   *pFlexOut = 1.0;
-
-  Walk w{*this};
-  Tree_Node* L = pNode->pLeft;
-  Tree_Node* R = pNode->pRight;
   Pos_Set* first = &m_pFirst[info->nNodeNum];
   Pos_Set* followLast = &m_pFollowLast[info->nNodeNum];
-
-  auto conflict = [&](int k1, int k2) {
-    return w.Conflict(pNode, k1, k2, false, nExplain, bListElements);
-  };
-  // Made once the node's own sets are built: inside an iteration, a letter of its FollowLast in
-  // its First means the part may follow itself. HasCommonLetter records the position.
-  auto selfIteration = [&]() {
-    if (info->bInIter == 1 && HasCommonLetter(*followLast, *first)) {
-      m_pIterConflictNode = pNode;
-      return false;
-    }
-    return true;
-  };
 
   if (!info->bIsOp) {
     PutSet(followLast, nullptr);
@@ -71,83 +177,15 @@ bool RegExp_Checker::CheckDetermCountingOld(Tree_Node* pNode, unsigned char bInI
     return true;
   }
 
+  OldStep step{*this, Walk{*this}, pNode, bInIteration, nExplain, bListElements, first, followLast};
   switch (info->cSymbol) {
-    case '+': {
-      if (!CheckDetermCountingOld(L, bInIteration, dFactor, &nReturnFlexLeft, nExplain,
-                                  bListElements))
-        return false;
-      if (!CheckDetermCountingOld(R, bInIteration, dFactor, &nReturnFlexRight, nExplain,
-                                  bListElements))
-        return false;
-      *pFlexOut =
-          UnionFlex(L->pInfo->bNullable, R->pInfo->bNullable, nReturnFlexLeft, nReturnFlexRight);
-      Pos_Set firstL = m_pFirst[L->pInfo->nNodeNum];
-      Pos_Set firstR = m_pFirst[R->pInfo->nNodeNum];
-      if (HasElements(firstR) && w.LettersClash(firstL, firstR))
-        return conflict(kKindFirst, kKindFirst);
-      w.UnionSetsUp(first, followLast, L, R);
-      return selfIteration();
-    }
-
-    case '@': {
-      // The contexts of the live test: an operand keeps the factor when it is nullable itself,
-      // and lies in the iteration when its sibling is nullable.
-      bool bLeftNullable = L->pInfo->bNullable != 0;
-      bool bRightNullable = R->pInfo->bNullable != 0;
-      double dFactorL = bLeftNullable ? dFactor : 1.0;
-      double dFactorR = bRightNullable ? dFactor : 1.0;
-      unsigned char bIterL = (bInIteration == 1 && bRightNullable) ? 1 : 0;
-      unsigned char bIterR = (bInIteration == 1 && bLeftNullable) ? 1 : 0;
-      if (!CheckDetermCountingOld(L, bIterL, dFactorL, &nReturnFlexLeft, nExplain, bListElements))
-        return false;
-      if (!CheckDetermCountingOld(R, bIterR, dFactorR, &nReturnFlexRight, nExplain, bListElements))
-        return false;
-      *pFlexOut = ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
-      Pos_Set firstL = m_pFirst[L->pInfo->nNodeNum];
-      Pos_Set firstR = m_pFirst[R->pInfo->nNodeNum];
-      Pos_Set followL = m_pFollowLast[L->pInfo->nNodeNum];
-      if (HasElements(firstR) && HasElements(followL) && w.LettersClash(firstR, followL))
-        return conflict(kKindFollowLast, kKindFirst);
-      if (bLeftNullable && HasElements(firstL) && HasElements(firstR) &&
-          w.LettersClash(firstL, firstR))
-        return conflict(kKindSkippable, kKindSkippable);
-      w.ConcatSetsUp(first, followLast, L, R);
-      return selfIteration();
-    }
-
+    case '+':
+      return step.Union(dFactor, pFlexOut);
+    case '@':
+      return step.Concat(dFactor, pFlexOut);
     case '[':
-    case '!': {
-      // e! is tested as e[1,]. A negative upper bound is unbounded.
-      double m = info->cSymbol == '!' ? 1.0 : info->dMin;
-      double n = info->cSymbol == '!' ? -1.0 : info->dMax;
-      bool bUnbounded = n < 0.0;
-      if (!bUnbounded && n - 0.0 < 0.01) {
-        // At most the empty word: no positions reach the parent, the body is not tested.
-        PutSet(first, nullptr);
-        PutSet(followLast, nullptr);
-        return true;
-      }
-      if (bUnbounded) {
-        if (!CheckDetermCountingOld(L, 1, -1.0, &nReturnFlexLeft, nExplain, bListElements))
-          return false;
-        info->bRepeat = 1;
-        *pFlexOut = -1.0;
-      } else {
-        unsigned char bIterBody = (n - 1.0 >= 0.01) ? 1 : bInIteration;
-        if (!CheckDetermCountingOld(L, bIterBody, n * dFactor, &nReturnFlexLeft, nExplain,
-                                    bListElements))
-          return false;
-        // The repeat ratio uses the counter's own incoming factor.
-        if (n > m || FlexReachesRatio(nReturnFlexLeft, RepeatRatio(dFactor * m))) info->bRepeat = 1;
-        if (m - 0.0 < 0.01 || nReturnFlexLeft == -1.0)
-          *pFlexOut = -1.0;
-        else
-          *pFlexOut = nReturnFlexLeft * n / m;
-      }
-      w.IterSetsUp(first, followLast, L, info->bRepeat == 1);
-      return selfIteration();
-    }
-
+    case '!':
+      return step.Counter(dFactor, pFlexOut);
     default:
       // '*' and '?' are not examined.
       return true;

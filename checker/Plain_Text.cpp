@@ -133,6 +133,55 @@ std::size_t RegExp_Checker::PlainTextLength(Tree_Node* node, bool bNested) {
   return len > kMaxPlainLength ? kPlainTextTooLong : len;
 }
 
+namespace {
+
+// A counter e[m,n] written as its copies of e, the counts checked against the text limit by
+// PlainTextLength: m copies "(e)", then the optional copies, side by side "(e+~)(e+~)" or nested
+// "(e(e+~)+~)", then "(e)*" when the counter is unbounded; a counter with upper bound 0 is one
+// '#' or '~'. Apart from WritePlainText so that the copy counts take room in a frame only at a
+// counter, not at every level of the walk.
+char* WriteCounterCopies(RegExp_Checker& ck, Tree_Node* node, char* out, bool bNested) {
+  Node_Info* info = node->pInfo;
+  Counter_Copies c = CountCopies(info);
+  if (c.bEmptyWordOnly) {
+    *out++ = info->dMin > 0.0 ? '#' : '~';
+    return out;
+  }
+  long nPlain = static_cast<long>(c.dPlain);
+  long nOptional = static_cast<long>(c.dOptional);
+  for (long i = 0; i < nPlain; ++i) {
+    *out++ = '(';
+    out = ck.WritePlainText(node->pLeft, out, bNested);
+    *out++ = ')';
+  }
+  if (bNested) {
+    // "(e(e(e+~)+~)+~)": each copy but the last opens a group holding the next.
+    bool bParenthesise = IsUnion(node->pLeft);
+    for (long j = 0; j < nOptional; ++j) {
+      bool bInner = bParenthesise && j + 1 < nOptional;
+      *out++ = '(';
+      if (bInner) *out++ = '(';
+      out = ck.WritePlainText(node->pLeft, out, bNested);
+      if (bInner) *out++ = ')';
+    }
+    for (long j = 0; j < nOptional; ++j) out = Put(out, "+~)");
+  } else {
+    for (long j = 0; j < nOptional; ++j) {
+      *out++ = '(';
+      out = ck.WritePlainText(node->pLeft, out, bNested);
+      out = Put(out, "+~)");
+    }
+  }
+  if (c.bStarred) {
+    *out++ = '(';
+    out = ck.WritePlainText(node->pLeft, out, bNested);
+    out = Put(out, ")*");
+  }
+  return out;
+}
+
+}  // namespace
+
 char* RegExp_Checker::WritePlainText(Tree_Node* node, char* out, bool bNested) {
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
@@ -174,45 +223,8 @@ char* RegExp_Checker::WritePlainText(Tree_Node* node, char* out, bool bNested) {
       out = Put(out, ")(");
       out = WritePlainText(node->pLeft, out, bNested);
       return Put(out, ")*");
-    case '[': {
-      Counter_Copies c = CountCopies(info);
-      if (c.bEmptyWordOnly) {
-        *out++ = info->dMin > 0.0 ? '#' : '~';
-        return out;
-      }
-      // The counts were checked against the text limit by PlainTextLength.
-      long nPlain = static_cast<long>(c.dPlain);
-      long nOptional = static_cast<long>(c.dOptional);
-      for (long i = 0; i < nPlain; ++i) {
-        *out++ = '(';
-        out = WritePlainText(node->pLeft, out, bNested);
-        *out++ = ')';
-      }
-      if (bNested) {
-        // "(e(e(e+~)+~)+~)": each copy but the last opens a group holding the next.
-        bool bParenthesise = IsUnion(node->pLeft);
-        for (long j = 0; j < nOptional; ++j) {
-          bool bInner = bParenthesise && j + 1 < nOptional;
-          *out++ = '(';
-          if (bInner) *out++ = '(';
-          out = WritePlainText(node->pLeft, out, bNested);
-          if (bInner) *out++ = ')';
-        }
-        for (long j = 0; j < nOptional; ++j) out = Put(out, "+~)");
-      } else {
-        for (long j = 0; j < nOptional; ++j) {
-          *out++ = '(';
-          out = WritePlainText(node->pLeft, out, bNested);
-          out = Put(out, "+~)");
-        }
-      }
-      if (c.bStarred) {
-        *out++ = '(';
-        out = WritePlainText(node->pLeft, out, bNested);
-        out = Put(out, ")*");
-      }
-      return out;
-    }
+    case '[':
+      return WriteCounterCopies(*this, node, out, bNested);
     default:
       return out;  // not reached: PlainTextLength refuses every other kind
   }
