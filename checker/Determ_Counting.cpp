@@ -180,44 +180,25 @@ struct CountingStep {
     return true;
   }
 
-  // e[m,n] and e! (tested as e[1,]): an unbounded counter iterates like a star. A bounded one
-  // puts its body inside an iteration when n > 1, multiplies the factor by n, and may follow
-  // itself (its repeat flag) when n > m or when its body's flex value reaches the repeat ratio of
-  // its own incoming factor; only then does its FollowLast take First(e)'s letters. A counter
-  // with upper bound 0 denotes at most the empty word: no positions, its body is not tested.
+  // e[m,n] and e! (tested as e[1,]): the counter rules (ApplyCounterRules) decide whether the
+  // counter may follow itself (its repeat flag); only then does its FollowLast take First(e)'s
+  // letters. A counter with upper bound 0 has no positions and its body is not tested.
   bool Counter(double dFactor, double* pFlexOut) {
-    Tree_Node* L = node->pLeft;
-    Node_Info* info = node->pInfo;
-    // A negative upper bound is unbounded.
-    double m = info->cSymbol == '!' ? 1.0 : info->dMin;
-    double n = info->cSymbol == '!' ? -1.0 : info->dMax;
-    bool bUnbounded = n < 0.0;
-    if (!bUnbounded && n - 0.0 < 0.01) {
-      ck.PutSet(first, nullptr);
-      ck.PutSet(followLast, nullptr);
-      return true;
-    }
-    double nReturnFlexLeft = -1.0;
-    if (bUnbounded) {
-      if (!ck.CheckDetermCounting(L, 1, -1.0, &nReturnFlexLeft, nExplain, bListElements))
+    bool bRepeats = false;
+    switch (ApplyCounterRules(ck, &RegExp_Checker::CheckDetermCounting, node, bInIteration,
+                              dFactor, nExplain, bListElements, first, followLast, &bRepeats,
+                              pFlexOut)) {
+      case kCounterEmpty:
+        return true;
+      case kCounterBodyFailed:
         return false;
-      info->bRepeat = 1;
-      *pFlexOut = -1.0;
-    } else {
-      unsigned char bIterBody = (n - 1.0 >= 0.01) ? 1 : bInIteration;
-      if (!ck.CheckDetermCounting(L, bIterBody, n * dFactor, &nReturnFlexLeft, nExplain,
-                                  bListElements))
-        return false;
-      double dRatio = ck.RepeatRatio(dFactor * m);
-      info->bRepeat = (n > m || ck.FlexReachesRatio(nReturnFlexLeft, dRatio)) ? 1 : 0;
-      if (m - 0.0 < 0.01 || nReturnFlexLeft == -1.0)
-        *pFlexOut = -1.0;
-      else
-        *pFlexOut = nReturnFlexLeft * n / m;
+      case kCounterTested:
+        break;
     }
+    node->pInfo->bRepeat = bRepeats ? 1 : 0;
     // FollowLast(L) is taken up, not kept (nothing reads the body's slot again), then, when the
     // counter may follow itself, First(L)'s letters not in it yet.
-    w.IterSetsUp(first, followLast, L, info->bRepeat != 0);
+    w.IterSetsUp(first, followLast, node->pLeft, bRepeats);
     return true;
   }
 };

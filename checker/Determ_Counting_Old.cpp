@@ -112,42 +112,24 @@ struct OldStep {
     return SelfFollows();
   }
 
-  // e[m,n] and e! (tested as e[1,]): the counter rules of the live test. An unbounded counter
-  // tests its body inside an iteration with the factor -1.0 and repeats; a bounded one puts its
-  // body inside an iteration when n > 1 and repeats when n > m or when its body's flex value
-  // reaches the repeat ratio of its own incoming factor. A counter with upper bound 0 denotes at
-  // most the empty word: no positions reach the parent, the body is not tested.
+  // e[m,n] and e! (tested as e[1,]): the counter rules of the live test (ApplyCounterRules),
+  // then the self-iteration check. A counter with upper bound 0 has no positions and its body
+  // is not tested.
   bool Counter(double dFactor, double* pFlexOut) {
-    Tree_Node* L = node->pLeft;
-    Node_Info* info = node->pInfo;
-    // A negative upper bound is unbounded.
-    double m = info->cSymbol == '!' ? 1.0 : info->dMin;
-    double n = info->cSymbol == '!' ? -1.0 : info->dMax;
-    bool bUnbounded = n < 0.0;
-    if (!bUnbounded && n - 0.0 < 0.01) {
-      ck.PutSet(first, nullptr);
-      ck.PutSet(followLast, nullptr);
-      return true;
-    }
-    double nReturnFlexLeft = -1.0;
-    if (bUnbounded) {
-      if (!ck.CheckDetermCountingOld(L, 1, -1.0, &nReturnFlexLeft, nExplain, bListElements))
+    bool bRepeats = false;
+    switch (ApplyCounterRules(ck, &RegExp_Checker::CheckDetermCountingOld, node, bInIteration,
+                              dFactor, nExplain, bListElements, first, followLast, &bRepeats,
+                              pFlexOut)) {
+      case kCounterEmpty:
+        return true;
+      case kCounterBodyFailed:
         return false;
-      info->bRepeat = 1;
-      *pFlexOut = -1.0;
-    } else {
-      unsigned char bIterBody = (n - 1.0 >= 0.01) ? 1 : bInIteration;
-      if (!ck.CheckDetermCountingOld(L, bIterBody, n * dFactor, &nReturnFlexLeft, nExplain,
-                                     bListElements))
-        return false;
-      if (n > m || ck.FlexReachesRatio(nReturnFlexLeft, ck.RepeatRatio(dFactor * m)))
-        info->bRepeat = 1;
-      if (m - 0.0 < 0.01 || nReturnFlexLeft == -1.0)
-        *pFlexOut = -1.0;
-      else
-        *pFlexOut = nReturnFlexLeft * n / m;
+      case kCounterTested:
+        break;
     }
-    w.IterSetsUp(first, followLast, L, info->bRepeat == 1);
+    // This test only ever sets the repeat flag; a flag the parse set stays.
+    if (bRepeats) node->pInfo->bRepeat = 1;
+    w.IterSetsUp(first, followLast, node->pLeft, node->pInfo->bRepeat == 1);
     return SelfFollows();
   }
 };

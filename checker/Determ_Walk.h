@@ -114,6 +114,52 @@ struct Walk {
   }
 };
 
+// The body test of a counter: CheckDetermCounting or CheckDetermCountingOld on the body.
+typedef bool (RegExp_Checker::*Body_Test)(Tree_Node* pNode, unsigned char bInIteration,
+                                          double dFactor, double* pFlexOut, int nExplain,
+                                          unsigned char bListElements);
+
+// What the counter rules give for one counter node.
+enum Counter_Outcome { kCounterEmpty, kCounterBodyFailed, kCounterTested };
+
+// The counter rules of the tests with counters, for e[m,n] and e! (tested as e[1,]). An unbounded
+// counter tests its body inside an iteration with the factor -1.0 and repeats; a bounded one puts
+// its body inside an iteration when n > 1, multiplies the factor by n, and repeats (may follow
+// itself) when n > m or when its body's flex value reaches the repeat ratio of its own incoming
+// factor. A counter with upper bound 0 denotes at most the empty word: its slots are emptied and
+// its body is not tested (kCounterEmpty). Otherwise *pbRepeats and *pFlexOut are set, unless the
+// body's test fails (kCounterBodyFailed).
+inline Counter_Outcome ApplyCounterRules(RegExp_Checker& ck, Body_Test test, Tree_Node* node,
+                                         unsigned char bInIteration, double dFactor,
+                                         int nExplain, unsigned char bListElements,
+                                         Pos_Set* first, Pos_Set* followLast, bool* pbRepeats,
+                                         double* pFlexOut) {
+  Tree_Node* L = node->pLeft;
+  const Node_Info* info = node->pInfo;
+  // A negative upper bound is unbounded.
+  double m = info->cSymbol == '!' ? 1.0 : info->dMin;
+  double n = info->cSymbol == '!' ? -1.0 : info->dMax;
+  if (n >= 0.0 && n - 0.0 < 0.01) {
+    ck.PutSet(first, nullptr);
+    ck.PutSet(followLast, nullptr);
+    return kCounterEmpty;
+  }
+  double nReturnFlexLeft = -1.0;
+  if (n < 0.0) {
+    if (!(ck.*test)(L, 1, -1.0, &nReturnFlexLeft, nExplain, bListElements))
+      return kCounterBodyFailed;
+    *pbRepeats = true;
+    *pFlexOut = -1.0;
+    return kCounterTested;
+  }
+  unsigned char bIterBody = (n - 1.0 >= 0.01) ? 1 : bInIteration;
+  if (!(ck.*test)(L, bIterBody, n * dFactor, &nReturnFlexLeft, nExplain, bListElements))
+    return kCounterBodyFailed;
+  *pbRepeats = n > m || ck.FlexReachesRatio(nReturnFlexLeft, ck.RepeatRatio(dFactor * m));
+  *pFlexOut = (m - 0.0 < 0.01 || nReturnFlexLeft == -1.0) ? -1.0 : nReturnFlexLeft * n / m;
+  return kCounterTested;
+}
+
 }  // namespace determ_walk
 
 #endif
