@@ -70,11 +70,16 @@ void ReleaseInitialBlocks(void* area) {
   if (!g_pSpareInitialBlocks.compare_exchange_strong(expected, area)) std::free(area);
 }
 
+// The number of set-array slots FreeSetArrays walks: every slot the arrays were allocated with
+// (m_nSetSlots). The node count may have changed since: rewrites lower it without renumbering
+// the nodes that stay (the star normal form keeps the root's number).
+int SetSlotsInUse(const RegExp_Checker& ck) { return ck.m_nSetSlots < 0 ? 0 : ck.m_nSetSlots; }
+
 // Hands every set in the slots of the arrays back to the pool, slot by slot, while a tree is
 // current (its slots are the ones in use), then frees the arrays and clears them.
 void FreeSetArrays(RegExp_Checker& ck, std::initializer_list<Pos_Set**> arrays) {
   if (ck.m_pRoot) {
-    int slots = ck.SetSlotsInUse();
+    int slots = SetSlotsInUse(ck);
     for (int i = 0; i < slots; ++i) {
       for (Pos_Set** array : arrays) {
         if (*array) {
@@ -355,9 +360,6 @@ void RegExp_Checker::FreeLetterArrays() {
   FreeAndClear(m_pLetterPosMatrix);
   m_nMatrixRows = m_nMatrixCols = 0;
 }
-
-// The slots walked are those of the current tree, never more than the arrays were allocated with.
-int RegExp_Checker::SetSlotsInUse() const { return m_nSetSlots < 0 ? 0 : m_nSetSlots; }
 
 void RegExp_Checker::FreeAllSets() {
   FreeSetArrays(*this, {&m_pFirst, &m_pLast, &m_pFollowLast});

@@ -30,6 +30,11 @@ namespace {
 // Characters of a refused text that the length warning shows.
 constexpr int kRefusedTextHead = 40;
 
+// The largest letter/position matrix ParseWithFirstLast allocates: far above what the parser's
+// length limit allows (about 300000 nodes x 65 letters, under 20 MB), it keeps the matrix bounded
+// should that limit ever grow.
+constexpr double kMaxLetterPosMatrixBytes = 256.0 * 1024 * 1024;
+
 bool IsOperandChar(char c) { return IsSymbolChar(c) || c == '#' || c == '~'; }
 
 void PrintLine(const char* line) {
@@ -163,16 +168,51 @@ void RegExp_Checker::ParseWithFirstLast(const char* text) {
   FreeParseBuffers();
 }
 
-// A budget far above what the parser's length limit allows (about 300000 nodes x 65 letters,
-// under 20 MB): it keeps the matrix bounded should that limit ever grow.
-const double RegExp_Checker::kMaxLetterPosMatrixBytes = 256.0 * 1024 * 1024;
-
 bool RegExp_Checker::LetterPosMatrixFits(double dRows, double dCols) {
   return dRows * dCols <= kMaxLetterPosMatrixBytes;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Pipeline internals
+
+namespace {
+
+// Hands back the nodes left on the node stack by a failed build.
+void DiscardPartialTree(RegExp_Checker& ck) {
+  while (ck.m_nNodeTop >= 0) ck.FreeTree(ck.m_pNodeStack[ck.m_nNodeTop--]);
+  ck.m_pRoot = nullptr;
+}
+
+// Allocates the two stamp arrays (m_nLetters + 1 entries, cleared) and zeroes their counters.
+void AllocStampArrays(RegExp_Checker& ck) {
+  std::free(ck.m_pUnionStamp);
+  std::free(ck.m_pCommonStamp);
+  ck.m_pUnionStamp = static_cast<int*>(CheckedCalloc(ck.m_nLetters + 1, sizeof(int)));
+  ck.m_pCommonStamp = static_cast<int*>(CheckedCalloc(ck.m_nLetters + 1, sizeof(int)));
+  ck.m_nUnionStamp = 0;
+  ck.m_nCommonStamp = 0;
+}
+
+// True when the recursive walks over the current tree, and over the automata of its positions,
+// fit the stack in force: its height and its number of positions are at most
+// DeepestWalkLevels(). Walks the tree without recursion, and only when the stack is short.
+bool TreeFitsStack(const RegExp_Checker& ck) {
+  const int nLevels = DeepestWalkLevels();
+  if (ck.m_nPositions > nLevels) return false;
+  if (ck.m_nNodes <= nLevels) return true;  // no tree is higher than its node count
+  // The height, depth first with an explicit stack of (node, level).
+  std::vector<std::pair<const Tree_Node*, int>> stack{{ck.m_pRoot, 1}};
+  while (!stack.empty()) {
+    auto [node, level] = stack.back();
+    stack.pop_back();
+    if (level > nLevels) return false;
+    if (node->pLeft) stack.push_back({node->pLeft, level + 1});
+    if (node->pRight) stack.push_back({node->pRight, level + 1});
+  }
+  return true;
+}
+
+}  // namespace
 
 int RegExp_Checker::BeginParse(const char* text) {
   if (!text) text = "";
@@ -227,12 +267,12 @@ void RegExp_Checker::AllocParseTables(int nLen, int bPosColor, int bLetterCount)
 bool RegExp_Checker::BuildAndCheckTree(const char* whereText, bool bResetRenumber) {
   if (!BuildTreeFromPostfix(m_pszPostfix)) {
     PrintLine("Error Expression!\n");
-    DiscardPartialTree();
+    DiscardPartialTree(*this);
     FreeParseBuffers();
     return false;
   }
   // Before any recursive walk: a tree deeper than the stack allows is refused, not walked.
-  if (m_pRoot && !TreeFitsStack()) {
+  if (m_pRoot && !TreeFitsStack(*this)) {
     PrintLine("Error Expression!too deep for the stack\n");
     m_bTooDeep = 1;
     FreeTree(m_pRoot);
@@ -253,7 +293,7 @@ bool RegExp_Checker::BuildAndCheckTree(const char* whereText, bool bResetRenumbe
     FreeParseBuffers();
     return false;
   }
-  AllocStampArrays();
+  AllocStampArrays(*this);
   return true;
 }
 
@@ -264,20 +304,6 @@ void RegExp_Checker::FreeParseBuffers() {
   FreeAndClear(m_pLetterChars);
   m_nOpTop = -1;
   m_nNodeTop = -1;
-}
-
-void RegExp_Checker::DiscardPartialTree() {
-  while (m_nNodeTop >= 0) FreeTree(m_pNodeStack[m_nNodeTop--]);
-  m_pRoot = nullptr;
-}
-
-void RegExp_Checker::AllocStampArrays() {
-  std::free(m_pUnionStamp);
-  std::free(m_pCommonStamp);
-  m_pUnionStamp = static_cast<int*>(CheckedCalloc(m_nLetters + 1, sizeof(int)));
-  m_pCommonStamp = static_cast<int*>(CheckedCalloc(m_nLetters + 1, sizeof(int)));
-  m_nUnionStamp = 0;
-  m_nCommonStamp = 0;
 }
 
 Pos_Set* RegExp_Checker::NewSetArray(Pos_Set* old) {
@@ -468,22 +494,6 @@ bool RegExp_Checker::BuildTreeFromPostfix(const char* postfix) {
   // Every operand is joined by an operator, so one node is left; more would be a broken text.
   if (m_nNodeTop > 0) return false;
   m_pRoot = m_pNodeStack[m_nNodeTop--];
-  return true;
-}
-
-bool RegExp_Checker::TreeFitsStack() const {
-  const int nLevels = DeepestWalkLevels();
-  if (m_nPositions > nLevels) return false;
-  if (m_nNodes <= nLevels) return true;  // no tree is higher than its node count
-  // The height, depth first with an explicit stack of (node, level).
-  std::vector<std::pair<const Tree_Node*, int>> stack{{m_pRoot, 1}};
-  while (!stack.empty()) {
-    auto [node, level] = stack.back();
-    stack.pop_back();
-    if (level > nLevels) return false;
-    if (node->pLeft) stack.push_back({node->pLeft, level + 1});
-    if (node->pRight) stack.push_back({node->pRight, level + 1});
-  }
   return true;
 }
 

@@ -72,9 +72,12 @@ char* Put(char* out, const char* s) {
   return out;
 }
 
-}  // namespace
+// The answer of PlainTextLength for a subtree it cannot print or whose text is too long.
+constexpr std::size_t kPlainTextTooLong = ~static_cast<std::size_t>(0);
 
-std::size_t RegExp_Checker::PlainTextLength(Tree_Node* node, bool bNested) {
+// Length of the counter-free text of the subtree, or kPlainTextTooLong when it cannot be printed
+// or reaches the parser's limit. bNested: the text of ExpandToNestedText.
+std::size_t PlainTextLength(Tree_Node* node, bool bNested) {
   if (!node || !node->pInfo) return kPlainTextTooLong;
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) return 1;
@@ -133,7 +136,9 @@ std::size_t RegExp_Checker::PlainTextLength(Tree_Node* node, bool bNested) {
   return len > kMaxPlainLength ? kPlainTextTooLong : len;
 }
 
-char* RegExp_Checker::WritePlainText(Tree_Node* node, char* out, bool bNested) {
+// Writes the counter-free text of the subtree at out (its length known from PlainTextLength) and
+// returns the end of what it wrote.
+char* WritePlainText(Tree_Node* node, char* out, bool bNested) {
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
     *out++ = info->cSymbol;
@@ -218,11 +223,8 @@ char* RegExp_Checker::WritePlainText(Tree_Node* node, char* out, bool bNested) {
   }
 }
 
-char* RegExp_Checker::ExpandToPlainText(Tree_Node* node) { return ExpandPlain(node, false); }
-
-char* RegExp_Checker::ExpandToNestedText(Tree_Node* node) { return ExpandPlain(node, true); }
-
-char* RegExp_Checker::ExpandPlain(Tree_Node* node, bool bNested) {
+// The printer behind ExpandToPlainText and ExpandToNestedText.
+char* ExpandPlain(Tree_Node* node, bool bNested) {
   std::size_t len = PlainTextLength(node, bNested);
   if (len == kPlainTextTooLong) return nullptr;
   char* text = static_cast<char*>(std::malloc(len + 1));
@@ -231,3 +233,9 @@ char* RegExp_Checker::ExpandPlain(Tree_Node* node, bool bNested) {
   *end = '\0';
   return text;
 }
+
+}  // namespace
+
+char* RegExp_Checker::ExpandToPlainText(Tree_Node* node) { return ExpandPlain(node, false); }
+
+char* RegExp_Checker::ExpandToNestedText(Tree_Node* node) { return ExpandPlain(node, true); }

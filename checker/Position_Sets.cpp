@@ -35,6 +35,113 @@ inline void CopyElementFields(Node_Info* dst, const Node_Info* src) {
   dst->nPos = src->nPos;
 }
 
+// A fresh chain of copies of one set's elements (empty or null set: null).
+Node_Info* CopyChain(RegExp_Checker& ck, Pos_Set set) {
+  return ck.UnionSets(Elements(set), nullptr, 0);
+}
+
+// a ++ b for UnionSets and UnionIterSets. With posStamp above 0 (a stamp of m_pPosStamp) b gives
+// no position that is already copied.
+Node_Info* UnionChains(RegExp_Checker& ck, Node_Info* a, Node_Info* b, int bSkipSeenLetters,
+                       int posStamp) {
+  auto posInRange = [&ck](int pos) { return pos >= 0 && pos < ck.m_nPosStampSize; };
+  int stamp = ck.NextStamp(ck.m_pUnionStamp, ck.m_nLetters + 1, &ck.m_nUnionStamp);
+  auto inRange = [&ck](int letter) {
+    return ck.m_pUnionStamp && letter >= 0 && letter <= ck.m_nLetters;
+  };
+  Node_Info* first = nullptr;
+  Node_Info* last = nullptr;
+  auto append = [&](const Node_Info* src) {
+    Node_Info* copy = ck.TakeInfo();
+    CopyElementFields(copy, src);
+    if (last)
+      last->pNext = copy;
+    else
+      first = copy;
+    last = copy;
+    if (inRange(src->nLetter)) ck.m_pUnionStamp[src->nLetter] = stamp;
+    if (posStamp > 0 && posInRange(src->nPos)) ck.m_pPosStamp[src->nPos] = posStamp;
+  };
+  for (Node_Info* x = a; x; x = x->pNext) append(x);
+  for (Node_Info* y = b; y; y = y->pNext) {
+    if (bSkipSeenLetters && inRange(y->nLetter) && ck.m_pUnionStamp[y->nLetter] == stamp)
+      continue;
+    if (posStamp > 0 && posInRange(y->nPos) && ck.m_pPosStamp[y->nPos] == posStamp) continue;
+    append(y);
+  }
+  if (first) first->pTail = last;
+  return first;
+}
+
+// a ++ b where b gives no position already copied: the union of an iteration's FollowLast with
+// its First. The first position of an iteration's body is already in the body's FollowLast
+// whenever that body is itself iterated, so without the check a symbol under k stars would carry
+// k copies of its position and a deep nest of stars would hold quadratically many records.
+Node_Info* UnionIterSets(RegExp_Checker& ck, Node_Info* a, Node_Info* b, int bSkipSeenLetters) {
+  int need = ck.m_nPositions + 1;
+  if (ck.m_nPosStampSize < need) {
+    std::free(ck.m_pPosStamp);
+    ck.m_pPosStamp = static_cast<int*>(CheckedCalloc(need, sizeof(int)));
+    ck.m_nPosStampSize = need;
+    ck.m_nPosStamp = 0;
+  }
+  return UnionChains(ck, a, b, bSkipSeenLetters,
+                     ck.NextStamp(ck.m_pPosStamp, ck.m_nPosStampSize, &ck.m_nPosStamp));
+}
+
+// First and Last of one node from its operands' sets, shared by ComputeFirstLastFollow and
+// ComputeFirstLast: '+' unites both, '@' takes the right operand's First (Last) too only when the
+// left (right) one is nullable, '*' copies its operand's sets. With bCounters '!' and every
+// counter but one with upper bound 0 copy them too. A symbol leaf gets its own position; other
+// nodes keep their slots.
+void ComputeNodeFirstLast(RegExp_Checker& ck, Tree_Node* node, bool bCounters) {
+  Pos_Set* firsts = ck.m_pFirst;
+  Pos_Set* lasts = ck.m_pLast;
+  Node_Info* info = node->pInfo;
+  if (!info->bIsOp) {
+    if (IsSymbolLeaf(info)) {
+      ck.SetSlot(firsts, node, ck.LeafSet(node));
+      ck.SetSlot(lasts, node, ck.LeafSet(node));
+    }
+    return;
+  }
+  Tree_Node* L = node->pLeft;
+  Tree_Node* R = node->pRight;
+  switch (info->cSymbol) {
+    case '+':
+      ck.SetSlot(firsts, node,
+                 ck.MakeSet(ck.UnionSets(Elements(ck.GetSlot(firsts, L)),
+                                         Elements(ck.GetSlot(firsts, R)), 0)));
+      ck.SetSlot(lasts, node,
+                 ck.MakeSet(ck.UnionSets(Elements(ck.GetSlot(lasts, L)),
+                                         Elements(ck.GetSlot(lasts, R)), 0)));
+      break;
+    case '@':
+      ck.SetSlot(firsts, node,
+                 ck.MakeSet(ck.UnionSets(Elements(ck.GetSlot(firsts, L)),
+                                         L->pInfo->bNullable ? Elements(ck.GetSlot(firsts, R))
+                                                             : nullptr,
+                                         0)));
+      ck.SetSlot(lasts, node,
+                 ck.MakeSet(R->pInfo->bNullable
+                                ? ck.UnionSets(Elements(ck.GetSlot(lasts, L)),
+                                               Elements(ck.GetSlot(lasts, R)), 0)
+                                : CopyChain(ck, ck.GetSlot(lasts, R))));
+      break;
+    case '!':  // one or more: the counter [1,]
+    case '[':
+      // An unbounded counter iterates like a star; upper bound 0 allows no position.
+      if (!bCounters || IsZeroCounter(info)) break;
+      [[fallthrough]];
+    case '*':
+      ck.SetSlot(firsts, node, ck.MakeSet(CopyChain(ck, ck.GetSlot(firsts, L))));
+      ck.SetSlot(lasts, node, ck.MakeSet(CopyChain(ck, ck.GetSlot(lasts, L))));
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -70,10 +177,6 @@ Pos_Set RegExp_Checker::LeafSet(Tree_Node* leaf) {
   set->pNext = element;
   set->pTail = element;
   return set;
-}
-
-Node_Info* RegExp_Checker::CopyChain(Pos_Set set) {
-  return UnionSets(Elements(set), nullptr, 0);
 }
 
 void RegExp_Checker::FreeChain(Node_Info* chain) {
@@ -137,55 +240,8 @@ void RegExp_Checker::MoveSetUp(Pos_Set* slot, Pos_Set* from) {
 // ---------------------------------------------------------------------------------------------
 // Primitives
 
-// a ++ b for both unions below. With posStamp above 0 (a stamp of m_pPosStamp) b gives no
-// position that is already copied.
-Node_Info* RegExp_Checker::UnionChains(Node_Info* a, Node_Info* b, int bSkipSeenLetters,
-                                       int posStamp) {
-  auto posInRange = [this](int pos) { return pos >= 0 && pos < m_nPosStampSize; };
-  int stamp = NextStamp(m_pUnionStamp, m_nLetters + 1, &m_nUnionStamp);
-  auto inRange = [this](int letter) {
-    return m_pUnionStamp && letter >= 0 && letter <= m_nLetters;
-  };
-  Node_Info* first = nullptr;
-  Node_Info* last = nullptr;
-  auto append = [&](const Node_Info* src) {
-    Node_Info* copy = TakeInfo();
-    CopyElementFields(copy, src);
-    if (last)
-      last->pNext = copy;
-    else
-      first = copy;
-    last = copy;
-    if (inRange(src->nLetter)) m_pUnionStamp[src->nLetter] = stamp;
-    if (posStamp > 0 && posInRange(src->nPos)) m_pPosStamp[src->nPos] = posStamp;
-  };
-  for (Node_Info* x = a; x; x = x->pNext) append(x);
-  for (Node_Info* y = b; y; y = y->pNext) {
-    if (bSkipSeenLetters && inRange(y->nLetter) && m_pUnionStamp[y->nLetter] == stamp) continue;
-    if (posStamp > 0 && posInRange(y->nPos) && m_pPosStamp[y->nPos] == posStamp) continue;
-    append(y);
-  }
-  if (first) first->pTail = last;
-  return first;
-}
-
 Node_Info* RegExp_Checker::UnionSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters) {
-  return UnionChains(a, b, bSkipSeenLetters, 0);
-}
-
-// a ++ b where b gives no position already copied: the union of an iteration's FollowLast with
-// its First. The first position of an iteration's body is already in the body's FollowLast
-// whenever that body is itself iterated, so without the check a symbol under k stars would carry
-// k copies of its position and a deep nest of stars would hold quadratically many records.
-Node_Info* RegExp_Checker::UnionIterSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters) {
-  int need = m_nPositions + 1;
-  if (m_nPosStampSize < need) {
-    std::free(m_pPosStamp);
-    m_pPosStamp = static_cast<int*>(CheckedCalloc(need, sizeof(int)));
-    m_nPosStampSize = need;
-    m_nPosStamp = 0;
-  }
-  return UnionChains(a, b, bSkipSeenLetters, NextStamp(m_pPosStamp, m_nPosStampSize, &m_nPosStamp));
+  return UnionChains(*this, a, b, bSkipSeenLetters, 0);
 }
 
 bool RegExp_Checker::HasCommonLetter(Pos_Set a, Pos_Set b) {
@@ -272,58 +328,12 @@ void RegExp_Checker::AppendToFollow(int nNodeNum, Node_Info* chain) {
   slot->pTail = last;
 }
 
-// First and Last of one node from its operands' sets: '+' unites both, '@' takes the right
-// operand's First (Last) too only when the left (right) one is nullable, '*' copies its operand's
-// sets. With bCounters '!' and every counter but one with upper bound 0 copy them too. A symbol
-// leaf gets its own position; other nodes keep their slots.
-void RegExp_Checker::ComputeNodeFirstLast(Tree_Node* node, bool bCounters) {
-  Node_Info* info = node->pInfo;
-  if (!info->bIsOp) {
-    if (IsSymbolLeaf(info)) {
-      SetSlot(m_pFirst, node, LeafSet(node));
-      SetSlot(m_pLast, node, LeafSet(node));
-    }
-    return;
-  }
-  Tree_Node* L = node->pLeft;
-  Tree_Node* R = node->pRight;
-  switch (info->cSymbol) {
-    case '+':
-      SetSlot(m_pFirst, node,
-              MakeSet(UnionSets(Elements(GetSlot(m_pFirst, L)), Elements(GetSlot(m_pFirst, R)), 0)));
-      SetSlot(m_pLast, node,
-              MakeSet(UnionSets(Elements(GetSlot(m_pLast, L)), Elements(GetSlot(m_pLast, R)), 0)));
-      break;
-    case '@':
-      SetSlot(m_pFirst, node,
-              MakeSet(UnionSets(Elements(GetSlot(m_pFirst, L)),
-                                L->pInfo->bNullable ? Elements(GetSlot(m_pFirst, R)) : nullptr,
-                                0)));
-      SetSlot(m_pLast, node,
-              MakeSet(R->pInfo->bNullable
-                          ? UnionSets(Elements(GetSlot(m_pLast, L)), Elements(GetSlot(m_pLast, R)), 0)
-                          : CopyChain(GetSlot(m_pLast, R))));
-      break;
-    case '!':  // one or more: the counter [1,]
-    case '[':
-      // An unbounded counter iterates like a star; upper bound 0 allows no position.
-      if (!bCounters || IsZeroCounter(info)) break;
-      [[fallthrough]];
-    case '*':
-      SetSlot(m_pFirst, node, MakeSet(CopyChain(GetSlot(m_pFirst, L))));
-      SetSlot(m_pLast, node, MakeSet(CopyChain(GetSlot(m_pLast, L))));
-      break;
-    default:
-      break;
-  }
-}
-
 void RegExp_Checker::ComputeFirstLastFollow(Tree_Node* node) {
   if (!node) return;
   ComputeFirstLastFollow(node->pLeft);
   ComputeFirstLastFollow(node->pRight);
   // '?', '!' and counters are unfolded before these sets are read.
-  ComputeNodeFirstLast(node, false);
+  ComputeNodeFirstLast(*this, node, false);
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) return;
   // Follow: in e1e2 every last position of e1 is followed by the first positions of e2; in e*
@@ -347,7 +357,7 @@ void RegExp_Checker::ComputeFirstLast(Tree_Node* node) {
   if (!node) return;
   ComputeFirstLast(node->pLeft);
   ComputeFirstLast(node->pRight);
-  ComputeNodeFirstLast(node, true);
+  ComputeNodeFirstLast(*this, node, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -377,12 +387,12 @@ void RegExp_Checker::ComputeFirst(Tree_Node* node, int bSkipRepeated) {
       break;
     case '[':
       if (IsZeroCounter(info)) break;  // at most the empty word: no positions
-      chain = CopyChain(GetSlot(m_pFirst, L));
+      chain = CopyChain(*this, GetSlot(m_pFirst, L));
       break;
     case '*':
     case '?':
     case '!':
-      chain = CopyChain(GetSlot(m_pFirst, L));
+      chain = CopyChain(*this, GetSlot(m_pFirst, L));
       break;
     default:
       return;
@@ -422,8 +432,8 @@ void RegExp_Checker::ComputeFollowLast(Tree_Node* node, int bSkipRepeated) {
       break;
     case '*':
     case '!':
-      chain = UnionIterSets(Elements(GetSlot(m_pFollowLast, L)), Elements(GetSlot(m_pFirst, L)),
-                            bSkipRepeated);
+      chain = UnionIterSets(*this, Elements(GetSlot(m_pFollowLast, L)),
+                            Elements(GetSlot(m_pFirst, L)), bSkipRepeated);
       break;
     case '?': {
       chain = UnionSets(Elements(GetSlot(m_pFollowLast, L)), nullptr, bSkipRepeated);
@@ -437,7 +447,7 @@ void RegExp_Checker::ComputeFollowLast(Tree_Node* node, int bSkipRepeated) {
     case '[':
       if (IsZeroCounter(info)) break;  // at most the empty word: no positions
       if (info->bRepeat)
-        chain = UnionIterSets(Elements(GetSlot(m_pFollowLast, L)),
+        chain = UnionIterSets(*this, Elements(GetSlot(m_pFollowLast, L)),
                               Elements(GetSlot(m_pFirst, L)), bSkipRepeated);
       else
         chain = UnionSets(Elements(GetSlot(m_pFollowLast, L)), nullptr, bSkipRepeated);

@@ -234,11 +234,6 @@ class RegExp_Checker {
   // Deletes the second checker when there is one.
   void DeleteSubChecker();
 
-  // The number of set-array slots FreeAllSets walks: every slot the arrays were allocated with
-  // (m_nSetSlots). The node count may have changed since: rewrites lower it without renumbering
-  // the nodes that stay (the star normal form keeps the root's number).
-  int SetSlotsInUse() const;
-
   // Prints "freesetNum :%d  \n" with the number of records on the Node_Info free list and
   // returns that number.
   int CountFreeInfosDebug();
@@ -269,8 +264,8 @@ class RegExp_Checker {
   // Parses (m_nNodes restarts at 0), lowers the lower bound of counters over nullable operands to
   // 0, computes First and Last sets and allocates a cleared letter/position matrix. Its "where"
   // line names the text: "Error Expression!where(%s)\n". Guarded like the entries below by the
-  // set budget, and by the size of the matrix (kMaxLetterPosMatrixBytes); m_pRoot is null after
-  // any failure.
+  // set budget, and by the size of the matrix (LetterPosMatrixFits); m_pRoot is null after any
+  // failure.
   void ParseWithFirstLast(const char* text);
   // Parses (failure lines as ParseExpression), brings the tree into star normal form
   // (StarNormalForm), then computes First, Last and Follow sets (ComputeFirstLastFollowAlt) and
@@ -316,10 +311,6 @@ class RegExp_Checker {
   bool BuildTreeFromPostfix(const char* postfix);
   // Structural check of a tree: operator arity, recursively.
   bool IsValidTree(Tree_Node* node);
-  // True when the recursive walks over the current tree, and over the automata of its positions,
-  // fit the stack in force: its height and its number of positions are at most
-  // DeepestWalkLevels(). Walks the tree without recursion, and only when the stack is short.
-  bool TreeFitsStack() const;
   // Gives an operand character not yet registered the next alphabet index.
   void RegisterLetter(char c);
   // -1 when c is not an operand character, else its alphabet index (-1 when not registered).
@@ -354,10 +345,6 @@ class RegExp_Checker {
   bool BuildAndCheckTree(const char* whereText, bool bResetRenumber = false);
   // Releases the parse-time buffers (postfix, stacks, letter characters).
   void FreeParseBuffers();
-  // Hands back the nodes left on the node stack by a failed build.
-  void DiscardPartialTree();
-  // Allocates the two stamp arrays (m_nLetters + 1 entries, cleared) and zeroes their counters.
-  void AllocStampArrays();
   // Releases the old set array (not the sets in it) and returns a cleared one of m_nNodes + 2
   // slots, owned by the checker (FreeAllSets releases it).
   Pos_Set* NewSetArray(Pos_Set* old);
@@ -366,13 +353,6 @@ class RegExp_Checker {
 
   // First, Last and Follow sets of the subtree (for symbols, '#', '~', '+', '@', '*').
   void ComputeFirstLastFollow(Tree_Node* node);
-  // The First, Last and Follow sets of ComputeFirstLastFollow for the Glushkov automaton, each
-  // node moving its operands' First and Last chains up instead of copying them: afterwards the
-  // root's slots hold First(root) and Last(root), every position's Follow slot its Follow set,
-  // and the other First and Last slots are empty (Glushkov_Sets.cpp).
-  void ComputeGlushkovSets(Tree_Node* node);
-  // The step of ComputeGlushkovSets at one node, its operands done.
-  void GlushkovSetsOfNode(Tree_Node* node);
   // First sets of the subtree; bSkipRepeated acts in the top node's own union only.
   void ComputeFirst(Tree_Node* node, int bSkipRepeated);
   // FollowLast sets of the subtree; needs the First sets and the repeat flags. An iteration
@@ -416,9 +396,6 @@ class RegExp_Checker {
   // First and Last sets of the subtree for ParseWithFirstLast: '*', '!' (as [1,]) and counters
   // copy their operand's sets, except a counter with upper bound 0, which has none; '?' has none.
   void ComputeFirstLast(Tree_Node* node);
-  // The First and Last rules of one node, shared by ComputeFirstLastFollow and ComputeFirstLast:
-  // the node's sets from its operands' (counters only with bCounters).
-  void ComputeNodeFirstLast(Tree_Node* node, bool bCounters);
   // The First, Last and Follow sets of ComputeFirstLastFollow (for ParseWithFollowAlt).
   void ComputeFirstLastFollowAlt(Tree_Node* node);
   // FollowLast for '+', '@' and '*' only, without the skip flag; the slots hold bare chains
@@ -434,8 +411,6 @@ class RegExp_Checker {
   Pos_Set MakeSetOrNull(Node_Info* chain);
   // A fresh set holding one element for a symbol leaf.
   Pos_Set LeafSet(Tree_Node* leaf);
-  // A fresh chain of copies of one set's elements (empty or null set: null).
-  Node_Info* CopyChain(Pos_Set set);
   // Hands a bare chain returned by UnionSets back to the pool in one splice; null does nothing.
   void FreeChain(Node_Info* chain);
   // The set in a node's slot of a per-node array; null when the array or slot is missing.
@@ -453,10 +428,6 @@ class RegExp_Checker {
   // The three above in a row: the elements of the set in *from move to a fresh set in *slot (null
   // when there are none) and *from becomes null.
   void MoveSetUp(Pos_Set* slot, Pos_Set* from);
-  // UnionSets for the FollowLast of an iteration: b gives no position already copied.
-  Node_Info* UnionIterSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters);
-  // The copying behind both: with posStamp above 0 b gives no position already copied.
-  Node_Info* UnionChains(Node_Info* a, Node_Info* b, int bSkipSeenLetters, int posStamp);
   // Follow[node] := Follow[node] ++ chain (an empty set is created first when missing).
   void AppendToFollow(int nNodeNum, Node_Info* chain);
   // Raises a generation counter (restarting the table when it would overflow); returns it.
@@ -618,10 +589,9 @@ class RegExp_Checker {
   bool HasSameLetterDiffPos(Pos_Set pSetA, Pos_Set pSetB);
 
   // The letter/position matrix of ParseWithFirstLast is (nodes + 2) x (letters + 1) bytes; above
-  // kMaxLetterPosMatrixBytes the entry refuses the parse with the line
+  // 256 MiB the entry refuses the parse with the line
   // "Error Expression!too large for its letter-position matrix\n". The parser's length limit
   // keeps every accepted text below it (at most about 300000 nodes x 65 letters).
-  static const double kMaxLetterPosMatrixBytes;
   static bool LetterPosMatrixFits(double dNodes, double dLetters);
   // m_pVerified with at least nBytes bytes: kept when large enough, else a cleared one.
   void EnsureVerified(int nBytes);
@@ -699,8 +669,6 @@ class RegExp_Checker {
   // characters per nested union copy); null as ExpandToPlainText, and also when this text is
   // too long for the parser.
   char* ExpandToNestedText(Tree_Node* node);
-  // The printer behind both.
-  char* ExpandPlain(Tree_Node* node, bool bNested);
   // Tidies a parsed tree in place, post-order: drops "~" and "#" operands that add nothing and
   // collapses nested unary operators. A node never moves (a child replacing it is copied into
   // it), so parents and m_pRoot stay valid; removed nodes go back to the pool and m_nNodes
@@ -718,15 +686,6 @@ class RegExp_Checker {
   Tree_Node* CopySubtree(Tree_Node* node);
   // Post-order: numbers the nodes from m_nRenumberNext.
   void RenumberNodes(Tree_Node* node);
-
-  // Helpers of the counter-free printer.
-  static constexpr std::size_t kPlainTextTooLong = ~static_cast<std::size_t>(0);
-  // Length of the counter-free text of the subtree, or kPlainTextTooLong when it cannot be
-  // printed or reaches the parser's limit.
-  std::size_t PlainTextLength(Tree_Node* node, bool bNested = false);
-  // Writes the counter-free text of the subtree at out (its length known from PlainTextLength)
-  // and returns the end of what it wrote. bNested: the text of ExpandToNestedText.
-  char* WritePlainText(Tree_Node* node, char* out, bool bNested = false);
 };
 
 #endif
