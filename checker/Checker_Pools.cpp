@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "checker/Checker_Internals.h"
 #include "checker/RegExp_Checker.h"
 
 void* CheckedMalloc(std::size_t nBytes) {
@@ -380,12 +381,12 @@ void RegExp_Checker::EnsureSubChecker() {
   }
 }
 
-void RegExp_Checker::EnsureVerified(int nBytes) {
-  if (m_pVerified != nullptr && m_nVerifiedSize >= nBytes) return;
-  std::free(m_pVerified);
+void EnsureVerified(RegExp_Checker& ck, int nBytes) {
+  if (ck.m_pVerified != nullptr && ck.m_nVerifiedSize >= nBytes) return;
+  std::free(ck.m_pVerified);
   if (nBytes < 1) nBytes = 1;
-  m_pVerified = static_cast<unsigned char*>(CheckedCalloc(nBytes, 1));
-  m_nVerifiedSize = nBytes;
+  ck.m_pVerified = static_cast<unsigned char*>(CheckedCalloc(nBytes, 1));
+  ck.m_nVerifiedSize = nBytes;
 }
 
 void RegExp_Checker::DeleteSubChecker() {

@@ -13,6 +13,7 @@
 // same order: the walk is the same post-order, and a node reads its operands' First and Last
 // chains before it moves them, when they hold exactly the copies the other walk would read. So
 // the automaton built from either is the same.
+#include "checker/Checker_Internals.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -30,8 +31,8 @@ void GlushkovSetsOfNode(RegExp_Checker& ck, Tree_Node* node) {
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
     if (IsSymbolLeaf(info)) {
-      ck.SetSlot(ck.m_pFirst, node, ck.LeafSet(node));
-      ck.SetSlot(ck.m_pLast, node, ck.LeafSet(node));
+      SetSlot(ck, ck.m_pFirst, node, ck.LeafSet(node));
+      SetSlot(ck, ck.m_pLast, node, ck.LeafSet(node));
     }
     return;
   }
@@ -64,7 +65,7 @@ void GlushkovSetsOfNode(RegExp_Checker& ck, Tree_Node* node) {
   auto addFollow = [&ck](Pos_Set* lastSet, Pos_Set* firstSet) {
     if (!lastSet || !firstSet || !*lastSet || !*firstSet || !(*firstSet)->pNext) return;
     for (Node_Info* x = (*lastSet)->pNext; x; x = x->pNext)
-      ck.AppendToFollow(x->nNodeNum, (*firstSet)->pNext);
+      AppendToFollow(ck, x->nNodeNum, (*firstSet)->pNext);
   };
   if (!first || !last) return;
   switch (info->cSymbol) {
@@ -104,7 +105,8 @@ void GlushkovSetsOfNode(RegExp_Checker& ck, Tree_Node* node) {
 // Post-order over the subtree: afterwards the root's slots hold First(root) and Last(root), every
 // position's Follow slot its Follow set, and the other First and Last slots are empty.
 void ComputeGlushkovSets(RegExp_Checker& ck, Tree_Node* node) {
-  // The recursion keeps only the checker and the node in its frames (the trees walked here are as deep as long).
+  // The recursion keeps only the checker and the node in its frames (the trees walked here are as
+  // deep as long).
   if (!node) return;
   ComputeGlushkovSets(ck, node->pLeft);
   ComputeGlushkovSets(ck, node->pRight);
@@ -114,9 +116,9 @@ void ComputeGlushkovSets(RegExp_Checker& ck, Tree_Node* node) {
 }  // namespace
 
 Tree_Node* RegExp_Checker::ParseWithGlushkovSets(const char* text) {
-  if (!BeginParse(text)) return nullptr;
-  AllocParseTables(0, 0, 1);
-  if (!BuildAndCheckTree(nullptr, true) || !GlushkovSetsFitBudget()) return nullptr;
+  if (!BeginParse(*this, text)) return nullptr;
+  AllocParseTables(*this, 0, 0, 1);
+  if (!BuildAndCheckTree(*this, nullptr, true) || !GlushkovSetsFitBudget(*this)) return nullptr;
 
   m_pFirst = NewSetArray(m_pFirst);
   m_pLast = NewSetArray(m_pLast);
@@ -124,7 +126,6 @@ Tree_Node* RegExp_Checker::ParseWithGlushkovSets(const char* text) {
   m_pFollowLast = NewSetArray(m_pFollowLast);  // none computed; an earlier array goes
   ComputeGlushkovSets(*this, m_pRoot);
 
-  FreeParseBuffers();
+  FreeParseBuffers(*this);
   return m_pRoot;
 }
-

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "checker/Checker_Internals.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -45,7 +46,7 @@ Node_Info* CopyChain(RegExp_Checker& ck, Pos_Set set) {
 Node_Info* UnionChains(RegExp_Checker& ck, Node_Info* a, Node_Info* b, int bSkipSeenLetters,
                        int posStamp) {
   auto posInRange = [&ck](int pos) { return pos >= 0 && pos < ck.m_nPosStampSize; };
-  int stamp = ck.NextStamp(ck.m_pUnionStamp, ck.m_nLetters + 1, &ck.m_nUnionStamp);
+  int stamp = NextStamp(ck.m_pUnionStamp, ck.m_nLetters + 1, &ck.m_nUnionStamp);
   auto inRange = [&ck](int letter) {
     return ck.m_pUnionStamp && letter >= 0 && letter <= ck.m_nLetters;
   };
@@ -64,8 +65,7 @@ Node_Info* UnionChains(RegExp_Checker& ck, Node_Info* a, Node_Info* b, int bSkip
   };
   for (Node_Info* x = a; x; x = x->pNext) append(x);
   for (Node_Info* y = b; y; y = y->pNext) {
-    if (bSkipSeenLetters && inRange(y->nLetter) && ck.m_pUnionStamp[y->nLetter] == stamp)
-      continue;
+    if (bSkipSeenLetters && inRange(y->nLetter) && ck.m_pUnionStamp[y->nLetter] == stamp) continue;
     if (posStamp > 0 && posInRange(y->nPos) && ck.m_pPosStamp[y->nPos] == posStamp) continue;
     append(y);
   }
@@ -86,7 +86,7 @@ Node_Info* UnionIterSets(RegExp_Checker& ck, Node_Info* a, Node_Info* b, int bSk
     ck.m_nPosStamp = 0;
   }
   return UnionChains(ck, a, b, bSkipSeenLetters,
-                     ck.NextStamp(ck.m_pPosStamp, ck.m_nPosStampSize, &ck.m_nPosStamp));
+                     NextStamp(ck.m_pPosStamp, ck.m_nPosStampSize, &ck.m_nPosStamp));
 }
 
 // First and Last of one node from its operands' sets, shared by ComputeFirstLastFollow and
@@ -100,8 +100,8 @@ void ComputeNodeFirstLast(RegExp_Checker& ck, Tree_Node* node, bool bCounters) {
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
     if (IsSymbolLeaf(info)) {
-      ck.SetSlot(firsts, node, ck.LeafSet(node));
-      ck.SetSlot(lasts, node, ck.LeafSet(node));
+      SetSlot(ck, firsts, node, ck.LeafSet(node));
+      SetSlot(ck, lasts, node, ck.LeafSet(node));
     }
     return;
   }
@@ -109,24 +109,22 @@ void ComputeNodeFirstLast(RegExp_Checker& ck, Tree_Node* node, bool bCounters) {
   Tree_Node* R = node->pRight;
   switch (info->cSymbol) {
     case '+':
-      ck.SetSlot(firsts, node,
-                 ck.MakeSet(ck.UnionSets(Elements(ck.GetSlot(firsts, L)),
-                                         Elements(ck.GetSlot(firsts, R)), 0)));
-      ck.SetSlot(lasts, node,
-                 ck.MakeSet(ck.UnionSets(Elements(ck.GetSlot(lasts, L)),
-                                         Elements(ck.GetSlot(lasts, R)), 0)));
+      SetSlot(ck, firsts, node,
+              ck.MakeSet(ck.UnionSets(Elements(GetSlot(ck, firsts, L)),
+                                      Elements(GetSlot(ck, firsts, R)), 0)));
+      SetSlot(ck, lasts, node,
+              ck.MakeSet(ck.UnionSets(Elements(GetSlot(ck, lasts, L)),
+                                      Elements(GetSlot(ck, lasts, R)), 0)));
       break;
     case '@':
-      ck.SetSlot(firsts, node,
-                 ck.MakeSet(ck.UnionSets(Elements(ck.GetSlot(firsts, L)),
-                                         L->pInfo->bNullable ? Elements(ck.GetSlot(firsts, R))
-                                                             : nullptr,
-                                         0)));
-      ck.SetSlot(lasts, node,
-                 ck.MakeSet(R->pInfo->bNullable
-                                ? ck.UnionSets(Elements(ck.GetSlot(lasts, L)),
-                                               Elements(ck.GetSlot(lasts, R)), 0)
-                                : CopyChain(ck, ck.GetSlot(lasts, R))));
+      SetSlot(ck, firsts, node,
+              ck.MakeSet(ck.UnionSets(
+                  Elements(GetSlot(ck, firsts, L)),
+                  L->pInfo->bNullable ? Elements(GetSlot(ck, firsts, R)) : nullptr, 0)));
+      SetSlot(ck, lasts, node,
+              ck.MakeSet(R->pInfo->bNullable ? ck.UnionSets(Elements(GetSlot(ck, lasts, L)),
+                                                            Elements(GetSlot(ck, lasts, R)), 0)
+                                             : CopyChain(ck, GetSlot(ck, lasts, R))));
       break;
     case '!':  // one or more: the counter [1,]
     case '[':
@@ -134,8 +132,8 @@ void ComputeNodeFirstLast(RegExp_Checker& ck, Tree_Node* node, bool bCounters) {
       if (!bCounters || IsZeroCounter(info)) break;
       [[fallthrough]];
     case '*':
-      ck.SetSlot(firsts, node, ck.MakeSet(CopyChain(ck, ck.GetSlot(firsts, L))));
-      ck.SetSlot(lasts, node, ck.MakeSet(CopyChain(ck, ck.GetSlot(lasts, L))));
+      SetSlot(ck, firsts, node, ck.MakeSet(CopyChain(ck, GetSlot(ck, firsts, L))));
+      SetSlot(ck, lasts, node, ck.MakeSet(CopyChain(ck, GetSlot(ck, lasts, L))));
       break;
     default:
       break;
@@ -147,7 +145,7 @@ void ComputeNodeFirstLast(RegExp_Checker& ck, Tree_Node* node, bool bCounters) {
 // ---------------------------------------------------------------------------------------------
 // Stamps
 
-int RegExp_Checker::NextStamp(int* pStamps, int nEntries, int* pCounter) {
+int NextStamp(int* pStamps, int nEntries, int* pCounter) {
   if (*pCounter == INT_MAX) {
     if (pStamps) std::memset(pStamps, 0, sizeof(int) * nEntries);
     *pCounter = 0;
@@ -186,18 +184,18 @@ void RegExp_Checker::FreeChain(Node_Info* chain) {
   m_pFreeInfo = chain;
 }
 
-Pos_Set RegExp_Checker::GetSlot(Pos_Set* slots, Tree_Node* node) const {
+Pos_Set GetSlot(const RegExp_Checker& ck, Pos_Set* slots, Tree_Node* node) {
   if (!slots || !node) return nullptr;
   int n = node->pInfo->nNodeNum;
-  return (n >= 0 && n < m_nSetSlots) ? slots[n] : nullptr;
+  return (n >= 0 && n < ck.m_nSetSlots) ? slots[n] : nullptr;
 }
 
-void RegExp_Checker::SetSlot(Pos_Set* slots, Tree_Node* node, Pos_Set set) {
+void SetSlot(RegExp_Checker& ck, Pos_Set* slots, Tree_Node* node, Pos_Set set) {
   int n = node->pInfo->nNodeNum;
-  if (slots && n >= 0 && n < m_nSetSlots)
+  if (slots && n >= 0 && n < ck.m_nSetSlots)
     slots[n] = set;
   else
-    FreeSet(set);
+    ck.FreeSet(set);
 }
 
 void RegExp_Checker::PutSet(Pos_Set* slot, Pos_Set set) {
@@ -313,11 +311,11 @@ void RegExp_Checker::DedupSetByLetter(Pos_Set set) {
 // Follow[x] := Follow[x] ++ chain. The copies are appended behind the chain the slot already
 // holds: the same elements in the same order as a fresh copy of the whole union, without copying
 // the old part again (a symbol under k stars collects k copies of its first positions).
-void RegExp_Checker::AppendToFollow(int nNodeNum, Node_Info* chain) {
-  if (!m_pFollow || nNodeNum < 0 || nNodeNum >= m_nSetSlots) return;
-  Pos_Set slot = m_pFollow[nNodeNum];
-  if (!slot) slot = m_pFollow[nNodeNum] = TakeInfo();
-  Node_Info* copies = UnionSets(chain, nullptr, 0);
+void AppendToFollow(RegExp_Checker& ck, int nNodeNum, Node_Info* chain) {
+  if (!ck.m_pFollow || nNodeNum < 0 || nNodeNum >= ck.m_nSetSlots) return;
+  Pos_Set slot = ck.m_pFollow[nNodeNum];
+  if (!slot) slot = ck.m_pFollow[nNodeNum] = ck.TakeInfo();
+  Node_Info* copies = ck.UnionSets(chain, nullptr, 0);
   if (!copies) return;
   Node_Info* last = copies->pTail;
   copies->pTail = nullptr;
@@ -346,9 +344,9 @@ void RegExp_Checker::ComputeFirstLastFollow(Tree_Node* node) {
     from = L;
   else
     return;
-  Node_Info* first = Elements(GetSlot(m_pFirst, from));
-  for (Node_Info* x = Elements(GetSlot(m_pLast, L)); x; x = x->pNext)
-    AppendToFollow(x->nNodeNum, first);
+  Node_Info* first = Elements(GetSlot(*this, m_pFirst, from));
+  for (Node_Info* x = Elements(GetSlot(*this, m_pLast, L)); x; x = x->pNext)
+    AppendToFollow(*this, x->nNodeNum, first);
 }
 
 void RegExp_Checker::ComputeFirstLastFollowAlt(Tree_Node* node) { ComputeFirstLastFollow(node); }
@@ -369,7 +367,7 @@ void RegExp_Checker::ComputeFirst(Tree_Node* node, int bSkipRepeated) {
   ComputeFirst(node->pRight, 0);
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
-    SetSlot(m_pFirst, node, IsSymbolLeaf(info) ? LeafSet(node) : nullptr);
+    SetSlot(*this, m_pFirst, node, IsSymbolLeaf(info) ? LeafSet(node) : nullptr);
     return;
   }
   Tree_Node* L = node->pLeft;
@@ -377,27 +375,27 @@ void RegExp_Checker::ComputeFirst(Tree_Node* node, int bSkipRepeated) {
   Node_Info* chain = nullptr;
   switch (info->cSymbol) {
     case '+':
-      chain = UnionSets(Elements(GetSlot(m_pFirst, L)), Elements(GetSlot(m_pFirst, R)),
-                        bSkipRepeated);
+      chain = UnionSets(Elements(GetSlot(*this, m_pFirst, L)),
+                        Elements(GetSlot(*this, m_pFirst, R)), bSkipRepeated);
       break;
     case '@':
-      chain = UnionSets(Elements(GetSlot(m_pFirst, L)),
-                        L->pInfo->bNullable ? Elements(GetSlot(m_pFirst, R)) : nullptr,
+      chain = UnionSets(Elements(GetSlot(*this, m_pFirst, L)),
+                        L->pInfo->bNullable ? Elements(GetSlot(*this, m_pFirst, R)) : nullptr,
                         bSkipRepeated);
       break;
     case '[':
       if (IsZeroCounter(info)) break;  // at most the empty word: no positions
-      chain = CopyChain(*this, GetSlot(m_pFirst, L));
+      chain = CopyChain(*this, GetSlot(*this, m_pFirst, L));
       break;
     case '*':
     case '?':
     case '!':
-      chain = CopyChain(*this, GetSlot(m_pFirst, L));
+      chain = CopyChain(*this, GetSlot(*this, m_pFirst, L));
       break;
     default:
       return;
   }
-  SetSlot(m_pFirst, node, MakeSetOrNull(chain));
+  SetSlot(*this, m_pFirst, node, MakeSetOrNull(chain));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -409,7 +407,7 @@ void RegExp_Checker::ComputeFollowLast(Tree_Node* node, int bSkipRepeated) {
   ComputeFollowLast(node->pRight, bSkipRepeated);
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
-    SetSlot(m_pFollowLast, node, nullptr);
+    SetSlot(*this, m_pFollowLast, node, nullptr);
     return;
   }
   Tree_Node* L = node->pLeft;
@@ -417,45 +415,45 @@ void RegExp_Checker::ComputeFollowLast(Tree_Node* node, int bSkipRepeated) {
   Node_Info* chain = nullptr;
   switch (info->cSymbol) {
     case '+':
-      chain = UnionSets(Elements(GetSlot(m_pFollowLast, L)), Elements(GetSlot(m_pFollowLast, R)),
-                        bSkipRepeated);
+      chain = UnionSets(Elements(GetSlot(*this, m_pFollowLast, L)),
+                        Elements(GetSlot(*this, m_pFollowLast, R)), bSkipRepeated);
       break;
     case '@':
       if (R->pInfo->bNullable) {
-        Node_Info* middle = UnionSets(Elements(GetSlot(m_pFollowLast, L)),
-                                      Elements(GetSlot(m_pFirst, R)), bSkipRepeated);
-        chain = UnionSets(Elements(GetSlot(m_pFollowLast, R)), middle, bSkipRepeated);
+        Node_Info* middle = UnionSets(Elements(GetSlot(*this, m_pFollowLast, L)),
+                                      Elements(GetSlot(*this, m_pFirst, R)), bSkipRepeated);
+        chain = UnionSets(Elements(GetSlot(*this, m_pFollowLast, R)), middle, bSkipRepeated);
         FreeChain(middle);
       } else {
-        chain = UnionSets(Elements(GetSlot(m_pFollowLast, R)), nullptr, bSkipRepeated);
+        chain = UnionSets(Elements(GetSlot(*this, m_pFollowLast, R)), nullptr, bSkipRepeated);
       }
       break;
     case '*':
     case '!':
-      chain = UnionIterSets(*this, Elements(GetSlot(m_pFollowLast, L)),
-                            Elements(GetSlot(m_pFirst, L)), bSkipRepeated);
+      chain = UnionIterSets(*this, Elements(GetSlot(*this, m_pFollowLast, L)),
+                            Elements(GetSlot(*this, m_pFirst, L)), bSkipRepeated);
       break;
     case '?': {
-      chain = UnionSets(Elements(GetSlot(m_pFollowLast, L)), nullptr, bSkipRepeated);
-      Pos_Set own = GetSlot(m_pFollowLast, L);
+      chain = UnionSets(Elements(GetSlot(*this, m_pFollowLast, L)), nullptr, bSkipRepeated);
+      Pos_Set own = GetSlot(*this, m_pFollowLast, L);
       if (own) {
         FreeSet(own);
-        SetSlot(m_pFollowLast, L, nullptr);
+        SetSlot(*this, m_pFollowLast, L, nullptr);
       }
       break;
     }
     case '[':
       if (IsZeroCounter(info)) break;  // at most the empty word: no positions
       if (info->bRepeat)
-        chain = UnionIterSets(*this, Elements(GetSlot(m_pFollowLast, L)),
-                              Elements(GetSlot(m_pFirst, L)), bSkipRepeated);
+        chain = UnionIterSets(*this, Elements(GetSlot(*this, m_pFollowLast, L)),
+                              Elements(GetSlot(*this, m_pFirst, L)), bSkipRepeated);
       else
-        chain = UnionSets(Elements(GetSlot(m_pFollowLast, L)), nullptr, bSkipRepeated);
+        chain = UnionSets(Elements(GetSlot(*this, m_pFollowLast, L)), nullptr, bSkipRepeated);
       break;
     default:
       return;
   }
-  SetSlot(m_pFollowLast, node, MakeSetOrNull(chain));
+  SetSlot(*this, m_pFollowLast, node, MakeSetOrNull(chain));
 }
 
 // The slots of this variant hold bare chains, and the First slots' sentinels are united as if
@@ -470,20 +468,23 @@ void RegExp_Checker::ComputeFollowLastAlt(Tree_Node* node) {
   Tree_Node* R = node->pRight;
   switch (info->cSymbol) {
     case '+':
-      SetSlot(m_pFollowLast, node,
-              UnionSets(GetSlot(m_pFollowLast, L), GetSlot(m_pFollowLast, R), 0));
+      SetSlot(*this, m_pFollowLast, node,
+              UnionSets(GetSlot(*this, m_pFollowLast, L), GetSlot(*this, m_pFollowLast, R), 0));
       break;
     case '@':
       if (R->pInfo->bNullable) {
-        Node_Info* middle = UnionSets(GetSlot(m_pFollowLast, L), GetSlot(m_pFirst, R), 0);
-        SetSlot(m_pFollowLast, node, UnionSets(GetSlot(m_pFollowLast, R), middle, 0));
+        Node_Info* middle =
+            UnionSets(GetSlot(*this, m_pFollowLast, L), GetSlot(*this, m_pFirst, R), 0);
+        SetSlot(*this, m_pFollowLast, node, UnionSets(GetSlot(*this, m_pFollowLast, R), middle, 0));
         FreeChain(middle);
       } else {
-        SetSlot(m_pFollowLast, node, UnionSets(GetSlot(m_pFollowLast, R), nullptr, 0));
+        SetSlot(*this, m_pFollowLast, node,
+                UnionSets(GetSlot(*this, m_pFollowLast, R), nullptr, 0));
       }
       break;
     case '*':
-      SetSlot(m_pFollowLast, node, UnionSets(GetSlot(m_pFollowLast, L), GetSlot(m_pFirst, L), 0));
+      SetSlot(*this, m_pFollowLast, node,
+              UnionSets(GetSlot(*this, m_pFollowLast, L), GetSlot(*this, m_pFirst, L), 0));
       break;
     default:
       break;

@@ -283,17 +283,9 @@ class RegExp_Checker {
   // An upper bound of the set records the First, Last, Follow and FollowLast computations take
   // for the tree below root.
   static double CountSetRecords(const Tree_Node* root);
-  // True when the current tree's sets fit the budget; otherwise prints the line, frees the tree
-  // and the parse buffers, sets m_pRoot to null, sets m_bSetBudgetRefused and returns false.
-  bool SetsFitBudget();
-  // The same for ParseWithGlushkovSets: the records of the positions and of the automaton's
-  // transitions (CountGlushkovRecords).
-  bool GlushkovSetsFitBudget();
   // The records ComputeGlushkovSets takes for the tree below root: linear in the tree plus one
   // per transition of the Glushkov automaton.
   static double CountGlushkovRecords(const Tree_Node* root);
-  // The refusal behind all of them: true when dRecords fits kMaxSetRecords.
-  bool RecordsFitBudget(double dRecords);
   // An upper bound of the set records ParseWithFollowAlt takes for the tree (in star normal form)
   // below root.
   static double CountFollowAltRecords(const Tree_Node* root);
@@ -328,23 +320,6 @@ class RegExp_Checker {
   // Prints the tree in infix form on standard output.
   void PrintTreeDebug(Tree_Node* node);
 
-  // Parse pipeline internals, shared by every parse entry (an entry runs BeginParse, its own
-  // tables, BuildAndCheckTree, its own steps, then FreeParseBuffers).
-  // Resets the tree fields, applies the length limit, releases the letter arrays of an earlier
-  // parse, allocates the parse-time buffers and converts text to postfix. Returns the buffer
-  // length L = 2 x length + 1, or 0 after printing the failure line (buffers released).
-  int BeginParse(const char* text);
-  // Allocates the colour array (L entries, all -1) and/or the letter counts (m_nLetters + 1,
-  // cleared), releasing earlier ones.
-  void AllocParseTables(int nLen, int bPosColor, int bLetterCount);
-  // Builds the tree from m_pszPostfix and checks it, then allocates the stamp arrays. On failure
-  // prints "Error Expression!\n" (bad build) or the "where" line (no valid tree; with the text in
-  // parentheses when whereText is not null), hands back every node built, releases the buffers
-  // and returns false. With bResetRenumber, m_nRenumberNext becomes 0 once the build succeeds
-  // (before the structural check).
-  bool BuildAndCheckTree(const char* whereText, bool bResetRenumber = false);
-  // Releases the parse-time buffers (postfix, stacks, letter characters).
-  void FreeParseBuffers();
   // Releases the old set array (not the sets in it) and returns a cleared one of m_nNodes + 2
   // slots, owned by the checker (FreeAllSets releases it).
   Pos_Set* NewSetArray(Pos_Set* old);
@@ -364,10 +339,6 @@ class RegExp_Checker {
   // Writes dFlex of every visited node and sets bRepeat of '*', '!' and counter nodes; returns
   // the node's flex value.
   double ComputeFlex(Tree_Node* node, double dFactor);
-  // The flex value of a concatenation from its operands': -1.0 when both are nullable, the flex
-  // of the left (right) operand when only the right (left) one is, 1.0 when neither is.
-  static double ConcatFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
-                           double dFlexRight);
   // The flex value of a union from its operands': unbounded (-1.0) when neither operand is
   // nullable and one of them is unbounded (below 0), else the larger of the two as numbers.
   static double UnionFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
@@ -413,10 +384,6 @@ class RegExp_Checker {
   Pos_Set LeafSet(Tree_Node* leaf);
   // Hands a bare chain returned by UnionSets back to the pool in one splice; null does nothing.
   void FreeChain(Node_Info* chain);
-  // The set in a node's slot of a per-node array; null when the array or slot is missing.
-  Pos_Set GetSlot(Pos_Set* slots, Tree_Node* node) const;
-  // Stores a set in a node's slot; without such a slot the set goes back to the pool.
-  void SetSlot(Pos_Set* slots, Tree_Node* node, Pos_Set set);
   // Moves of sets between slots, for the walks that build a node's sets from its children's.
   // Stores a set in a slot; a different set the slot held goes back to the pool first.
   void PutSet(Pos_Set* slot, Pos_Set set);
@@ -428,10 +395,6 @@ class RegExp_Checker {
   // The three above in a row: the elements of the set in *from move to a fresh set in *slot (null
   // when there are none) and *from becomes null.
   void MoveSetUp(Pos_Set* slot, Pos_Set* from);
-  // Follow[node] := Follow[node] ++ chain (an empty set is created first when missing).
-  void AppendToFollow(int nNodeNum, Node_Info* chain);
-  // Raises a generation counter (restarting the table when it would overflow); returns it.
-  int NextStamp(int* pStamps, int nEntries, int* pCounter);
 
   // ---- Determinism test with counters ----
   // (Determ_Counting.cpp)
@@ -571,11 +534,6 @@ class RegExp_Checker {
   // m_pSubChecker). Another value applies no star rule. At a conflict m_pConflictNode is the
   // node where it was found.
   bool CheckDetermStarMode(Tree_Node* pNode, int nStarMode);
-  // Mode 3's rule at a star whose body's FollowLast and First sets share a letter: prints the
-  // star, decides the text with the transition-table test on the second checker (created on
-  // demand) and hands the second checker's tree and sets back. False when the text is refused.
-  // *pTextLength (when given) receives the length of the printed text (0 when there is none).
-  bool StarTextPassesTableTest(Tree_Node* pStar, std::size_t* pTextLength = nullptr);
   // Needs the tree of ParseWithFirstLast: the First and Last sets of every node and the cleared
   // letter/position matrix. Refuses a First set that holds one symbol at two positions, and a
   // Follow pair (a last position of a left part, the letter of a first position of what follows
@@ -593,8 +551,6 @@ class RegExp_Checker {
   // "Error Expression!too large for its letter-position matrix\n". The parser's length limit
   // keeps every accepted text below it (at most about 300000 nodes x 65 letters).
   static bool LetterPosMatrixFits(double dNodes, double dLetters);
-  // m_pVerified with at least nBytes bytes: kept when large enough, else a cleared one.
-  void EnsureVerified(int nBytes);
 
   // ---- Conflict explanation, display marks and printing ----
   // (Print_Expr.cpp, Conflict_Explain.cpp, Conflict_Parts.cpp)
