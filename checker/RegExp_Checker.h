@@ -193,10 +193,6 @@ class RegExp_Checker {
   RegExp_Checker(const RegExp_Checker&) = delete;
   RegExp_Checker& operator=(const RegExp_Checker&) = delete;
 
-  // Takes a node record: pops the Node_Info free list, else the next untouched record of the
-  // initial block, else refills; clears the record to zero. The record belongs to the pool; hand
-  // it back with FreeInfo or FreeSet.
-  Node_Info* TakeInfo();
   // Allocates a refill block of 256 records, puts records 2..256 on the free list and returns
   // the first record, cleared.
   Node_Info* NewInfoBlock();
@@ -251,19 +247,13 @@ class RegExp_Checker {
   // operand to 0. Allocates cleared First and FollowLast arrays (no sets) and the colour array.
   // Returns the root (owned by the checker), or null.
   Tree_Node* ParseExpression(const char* text, int bZeroNullableMin);
-  // Parses and computes what the Glushkov automaton reads, and nothing more: First and Last of
-  // the root and the Follow set of every position (ComputeGlushkovSets), in records linear in the
-  // tree plus the automaton's transitions; the sets are those of ParseAndComputeSets, so the
-  // automaton is the same. Refuses, like ParseAndComputeSets, an expression whose sets pass
-  // kMaxSetRecords. Returns the root (owned by the checker), or null.
-  Tree_Node* ParseWithGlushkovSets(const char* text);
   // Parses and computes flex values, in-iteration flags, First sets (skipping repeated letters at
   // the root) and FollowLast sets (skipping repeated letters); allocates m_pVerified and the
   // colour array. Returns the root (owned by the checker), or null.
   Tree_Node* ParseWithFirstFollowLast(const char* text);
   // Parses (m_nNodes restarts at 0), lowers the lower bound of counters over nullable operands to
   // 0, computes First and Last sets and allocates a cleared letter/position matrix. Its "where"
-  // line names the text: "Error Expression!where(%s)\n". Guarded like the entries below by the
+  // line names the text: "Error Expression!where(%s)\n". Guarded like ParseAndComputeSets by the
   // set budget, and by the size of the matrix (LetterPosMatrixFits); m_pRoot is null after any
   // failure.
   void ParseWithFirstLast(const char* text);
@@ -273,22 +263,6 @@ class RegExp_Checker {
   // tree before the rewrite. Refuses a tree whose sets pass the budget like ParseAndComputeSets.
   // Returns the root (owned by the checker), or null.
   Tree_Node* ParseWithFollowAlt(const char* text);
-
-  // Size budget of the sets kept for every node (Set_Budget.cpp). Some shapes need
-  // quadratically many set records (a long union a+a+...+a, a star over it); the entries that
-  // keep every node's sets (ParseAndComputeSets, ParseWithFirstFollowLast) first count the
-  // records their computations may take, and above kMaxSetRecords refuse the parse with the line
-  // "Error Expression!too large for its position sets\n" instead of exhausting memory.
-  static const double kMaxSetRecords;
-  // An upper bound of the set records the First, Last, Follow and FollowLast computations take
-  // for the tree below root.
-  static double CountSetRecords(const Tree_Node* root);
-  // The records ComputeGlushkovSets takes for the tree below root: linear in the tree plus one
-  // per transition of the Glushkov automaton.
-  static double CountGlushkovRecords(const Tree_Node* root);
-  // An upper bound of the set records ParseWithFollowAlt takes for the tree (in star normal form)
-  // below root.
-  static double CountFollowAltRecords(const Tree_Node* root);
 
   // Pipeline steps.
   // Writes the postfix form of text into out (at least 2 x length + 1 bytes); false on a
@@ -320,10 +294,6 @@ class RegExp_Checker {
   // Prints the tree in infix form on standard output.
   void PrintTreeDebug(Tree_Node* node);
 
-  // Releases the old set array (not the sets in it) and returns a cleared one of m_nNodes + 2
-  // slots, owned by the checker (FreeAllSets releases it).
-  Pos_Set* NewSetArray(Pos_Set* old);
-
   // ---- Position sets and node flags (Position_Sets.cpp, Node_Flags.cpp) ----
 
   // First, Last and Follow sets of the subtree (for symbols, '#', '~', '+', '@', '*').
@@ -339,17 +309,6 @@ class RegExp_Checker {
   // Writes dFlex of every visited node and sets bRepeat of '*', '!' and counter nodes; returns
   // the node's flex value.
   double ComputeFlex(Tree_Node* node, double dFactor);
-  // The flex value of a union from its operands': unbounded (-1.0) when neither operand is
-  // nullable and one of them is unbounded (below 0), else the larger of the two as numbers.
-  static double UnionFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
-                          double dFlexRight);
-  // The ratio a counter's body's flex is held against to decide its repeat flag, from the
-  // counter's bound scaled by its factor: k / (k - 1), infinite (reached by no flex) for k = 1.
-  static double RepeatRatio(double dScaledBound);
-  // Whether a body's flex value reaches a counter's repeat ratio, so that the counter may follow
-  // itself: a bounded flex when it is at least the ratio, an unbounded one (below 0) whenever the
-  // ratio is finite.
-  static bool FlexReachesRatio(double dFlex, double dRatio);
 
   // a ++ b: a fresh chain of copies (elements of a, then of b; with bSkipSeenLetters b gives only
   // letters not seen before). Returns the first copy, whose pTail is the last, or null when
@@ -373,28 +332,6 @@ class RegExp_Checker {
   // (the first element carries pTail), and a First slot's sentinel is copied like an element.
   void ComputeFollowLastAlt(Tree_Node* node);
   void MarkIterNodes(Tree_Node* node);
-
-  // Set helpers.
-  // A fresh sentinel over a chain returned by UnionSets (which may be null): a set owned by the
-  // pool.
-  Pos_Set MakeSet(Node_Info* chain);
-  // The same, but null for a null chain.
-  Pos_Set MakeSetOrNull(Node_Info* chain);
-  // A fresh set holding one element for a symbol leaf.
-  Pos_Set LeafSet(Tree_Node* leaf);
-  // Hands a bare chain returned by UnionSets back to the pool in one splice; null does nothing.
-  void FreeChain(Node_Info* chain);
-  // Moves of sets between slots, for the walks that build a node's sets from its children's.
-  // Stores a set in a slot; a different set the slot held goes back to the pool first.
-  void PutSet(Pos_Set* slot, Pos_Set set);
-  // Appends the elements of the set in *from at the end of head (a sentinel), hands the moved
-  // set's sentinel back to the pool and empties the slot; an empty slot adds nothing.
-  void MoveSet(Pos_Set head, Pos_Set* from);
-  // A set without elements in the slot goes back to the pool and the slot becomes null.
-  void TidySet(Pos_Set* slot);
-  // The three above in a row: the elements of the set in *from move to a fresh set in *slot (null
-  // when there are none) and *from becomes null.
-  void MoveSetUp(Pos_Set* slot, Pos_Set* from);
 
   // ---- Determinism test with counters ----
   // (Determ_Counting.cpp)
@@ -546,12 +483,6 @@ class RegExp_Checker {
   // its positions in m_nConflictPos1. A missing set gives false.
   bool HasSameLetterDiffPos(Pos_Set pSetA, Pos_Set pSetB);
 
-  // The letter/position matrix of ParseWithFirstLast is (nodes + 2) x (letters + 1) bytes; above
-  // 256 MiB the entry refuses the parse with the line
-  // "Error Expression!too large for its letter-position matrix\n". The parser's length limit
-  // keeps every accepted text below it (at most about 300000 nodes x 65 letters).
-  static bool LetterPosMatrixFits(double dNodes, double dLetters);
-
   // ---- Conflict explanation, display marks and printing ----
   // (Print_Expr.cpp, Conflict_Explain.cpp, Conflict_Parts.cpp)
   // Every text returned here is malloc'ed and freed by the caller; null is "no text".
@@ -559,11 +490,6 @@ class RegExp_Checker {
   // Prints the subtree as an infix expression ("(a+b)c", "(ab)*", "a[2,-1]", "(ab)!"). Null for
   // a null node or a node kind it cannot print.
   char* ExprToString(Tree_Node* pNode);
-  // Writes the bounds of a counter node as ExprToString prints them, "[m,n]" with n -1 when
-  // unbounded, into pszBuf (zero-terminated, cut at nBufSize bytes; null with 0 writes nothing)
-  // and returns the length of the whole text. kBoundsTextSize bytes hold any bounds.
-  static constexpr int kBoundsTextSize = 700;  // "%.0lf" of a double: at most 309 digits, a sign
-  static int CounterBoundsText(const Node_Info* info, char* pszBuf, int nBufSize);
 
   // Writes the explanation of a conflict of kinds (nKind1, nKind2) found at pNode into a fresh
   // m_pszReason (300000 bytes, cut at the bound), fills m_pDiag and colours the positions of the
@@ -617,14 +543,6 @@ class RegExp_Checker {
   // parser would refuse it (2 x length + 1 >= kMaxExpressionBuffer); the length is computed
   // before anything is written. Reads nothing of the checker but the tree.
   char* ExpandToPlainText(Tree_Node* node);
-  // The same text with the optional copies of a bounded counter nested instead of side by side:
-  // e[m,n] is m copies "(e)", then "(e(e(...(e+~)...)+~)+~)" with n - m copies of e (a union e
-  // in parentheses in all but the last). The language and the positions, in order, are those of
-  // ExpandToPlainText, but each copy follows only the one before, so the Glushkov automaton
-  // stays linear in the bounds. The text may be longer than ExpandToPlainText's (by two
-  // characters per nested union copy); null as ExpandToPlainText, and also when this text is
-  // too long for the parser.
-  char* ExpandToNestedText(Tree_Node* node);
   // Tidies a parsed tree in place, post-order: drops "~" and "#" operands that add nothing and
   // collapses nested unary operators. A node never moves (a child replacing it is copied into
   // it), so parents and m_pRoot stay valid; removed nodes go back to the pool and m_nNodes
@@ -642,6 +560,106 @@ class RegExp_Checker {
   Tree_Node* CopySubtree(Tree_Node* node);
   // Post-order: numbers the nodes from m_nRenumberNext.
   void RenumberNodes(Tree_Node* node);
+
+  // ---- Used by the engines and tests, not part of the checker's interface ----
+  // The automata, the front end's tree view, the checker's determinism walks and the test suites
+  // call these directly; a caller of the checker needs none of them. Steps that only the
+  // checker's own files share are free functions in checker/Checker_Internals.h.
+
+  // Pools (Checker_Pools.cpp, Parser.cpp).
+  // Takes a node record: pops the Node_Info free list, else the next untouched record of the
+  // initial block, else refills; clears the record to zero. The record belongs to the pool; hand
+  // it back with FreeInfo or FreeSet.
+  Node_Info* TakeInfo();
+  // Releases the old set array (not the sets in it) and returns a cleared one of m_nNodes + 2
+  // slots, owned by the checker (FreeAllSets releases it).
+  Pos_Set* NewSetArray(Pos_Set* old);
+
+  // The automata's parse entry (Glushkov_Sets.cpp).
+  // Parses and computes what the Glushkov automaton reads, and nothing more: First and Last of
+  // the root and the Follow set of every position, in records linear in the tree plus the
+  // automaton's transitions; the sets are those of ParseAndComputeSets, so the
+  // automaton is the same. Refuses, like ParseAndComputeSets, an expression whose sets pass
+  // kMaxSetRecords. Returns the root (owned by the checker), or null.
+  Tree_Node* ParseWithGlushkovSets(const char* text);
+
+  // Set budget (Set_Budget.cpp).
+  // The size budget of the sets kept for every node. Some shapes need
+  // quadratically many set records (a long union a+a+...+a, a star over it); the entries that
+  // keep every node's sets (ParseAndComputeSets, ParseWithFirstFollowLast) first count the
+  // records their computations may take, and above kMaxSetRecords refuse the parse with the line
+  // "Error Expression!too large for its position sets\n" instead of exhausting memory.
+  static const double kMaxSetRecords;
+  // An upper bound of the set records the First, Last, Follow and FollowLast computations take
+  // for the tree below root.
+  static double CountSetRecords(const Tree_Node* root);
+  // The records ParseWithGlushkovSets takes for the tree below root: linear in the tree plus one
+  // per transition of the Glushkov automaton.
+  static double CountGlushkovRecords(const Tree_Node* root);
+  // An upper bound of the set records ParseWithFollowAlt takes for the tree (in star normal form)
+  // below root.
+  static double CountFollowAltRecords(const Tree_Node* root);
+
+  // Letter/position matrix budget (Parser.cpp).
+  // The letter/position matrix of ParseWithFirstLast is (nodes + 2) x (letters + 1) bytes; above
+  // 256 MiB the entry refuses the parse with the line
+  // "Error Expression!too large for its letter-position matrix\n". The parser's length limit
+  // keeps every accepted text below it (at most about 300000 nodes x 65 letters).
+  static bool LetterPosMatrixFits(double dNodes, double dLetters);
+
+  // Flex rules of the counter walks (Node_Flags.cpp).
+  // The flex value of a union from its operands': unbounded (-1.0) when neither operand is
+  // nullable and one of them is unbounded (below 0), else the larger of the two as numbers.
+  static double UnionFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
+                          double dFlexRight);
+  // The ratio a counter's body's flex is held against to decide its repeat flag, from the
+  // counter's bound scaled by its factor: k / (k - 1), infinite (reached by no flex) for k = 1.
+  static double RepeatRatio(double dScaledBound);
+  // Whether a body's flex value reaches a counter's repeat ratio, so that the counter may follow
+  // itself: a bounded flex when it is at least the ratio, an unbounded one (below 0) whenever the
+  // ratio is finite.
+  static bool FlexReachesRatio(double dFlex, double dRatio);
+
+  // Sets over chains (Position_Sets.cpp).
+  // A fresh sentinel over a chain returned by UnionSets (which may be null): a set owned by the
+  // pool.
+  Pos_Set MakeSet(Node_Info* chain);
+  // The same, but null for a null chain.
+  Pos_Set MakeSetOrNull(Node_Info* chain);
+  // A fresh set holding one element for a symbol leaf.
+  Pos_Set LeafSet(Tree_Node* leaf);
+  // Hands a bare chain returned by UnionSets back to the pool in one splice; null does nothing.
+  void FreeChain(Node_Info* chain);
+
+  // Moves of sets between slots, for the counter walks that build a node's sets from its
+  // children's (Determ_Counting.cpp, Determ_Walk.h, Determ_Flex.cpp; Position_Sets.cpp).
+  // Stores a set in a slot; a different set the slot held goes back to the pool first.
+  void PutSet(Pos_Set* slot, Pos_Set set);
+  // Appends the elements of the set in *from at the end of head (a sentinel), hands the moved
+  // set's sentinel back to the pool and empties the slot; an empty slot adds nothing.
+  void MoveSet(Pos_Set head, Pos_Set* from);
+  // A set without elements in the slot goes back to the pool and the slot becomes null.
+  void TidySet(Pos_Set* slot);
+  // The three above in a row: the elements of the set in *from move to a fresh set in *slot (null
+  // when there are none) and *from becomes null.
+  void MoveSetUp(Pos_Set* slot, Pos_Set* from);
+
+  // Counter bounds as text, for the front end's tree view (Print_Expr.cpp).
+  // Writes the bounds of a counter node as ExprToString prints them, "[m,n]" with n -1 when
+  // unbounded, into pszBuf (zero-terminated, cut at nBufSize bytes; null with 0 writes nothing)
+  // and returns the length of the whole text. kBoundsTextSize bytes hold any bounds.
+  static constexpr int kBoundsTextSize = 700;  // "%.0lf" of a double: at most 309 digits, a sign
+  static int CounterBoundsText(const Node_Info* info, char* pszBuf, int nBufSize);
+
+  // The language tester's counter-free text (Plain_Text.cpp).
+  // The same text with the optional copies of a bounded counter nested instead of side by side:
+  // e[m,n] is m copies "(e)", then "(e(e(...(e+~)...)+~)+~)" with n - m copies of e (a union e
+  // in parentheses in all but the last). The language and the positions, in order, are those of
+  // ExpandToPlainText, but each copy follows only the one before, so the Glushkov automaton
+  // stays linear in the bounds. The text may be longer than ExpandToPlainText's (by two
+  // characters per nested union copy); null as ExpandToPlainText, and also when this text is
+  // too long for the parser.
+  char* ExpandToNestedText(Tree_Node* node);
 };
 
 #endif
