@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "checker/Checker_Internals.h"
 #include "checker/RegExp_Checker.h"
 
 void* CheckedMalloc(std::size_t nBytes) {
@@ -70,11 +71,16 @@ void ReleaseInitialBlocks(void* area) {
   if (!g_pSpareInitialBlocks.compare_exchange_strong(expected, area)) std::free(area);
 }
 
+// The number of set-array slots FreeSetArrays walks: every slot the arrays were allocated with
+// (m_nSetSlots). The node count may have changed since: rewrites lower it without renumbering
+// the nodes that stay (the star normal form keeps the root's number).
+int SetSlotsInUse(const RegExp_Checker& ck) { return ck.m_nSetSlots < 0 ? 0 : ck.m_nSetSlots; }
+
 // Hands every set in the slots of the arrays back to the pool, slot by slot, while a tree is
 // current (its slots are the ones in use), then frees the arrays and clears them.
 void FreeSetArrays(RegExp_Checker& ck, std::initializer_list<Pos_Set**> arrays) {
   if (ck.m_pRoot) {
-    int slots = ck.SetSlotsInUse();
+    int slots = SetSlotsInUse(ck);
     for (int i = 0; i < slots; ++i) {
       for (Pos_Set** array : arrays) {
         if (*array) {
@@ -356,9 +362,6 @@ void RegExp_Checker::FreeLetterArrays() {
   m_nMatrixRows = m_nMatrixCols = 0;
 }
 
-// The slots walked are those of the current tree, never more than the arrays were allocated with.
-int RegExp_Checker::SetSlotsInUse() const { return m_nSetSlots < 0 ? 0 : m_nSetSlots; }
-
 void RegExp_Checker::FreeAllSets() {
   FreeSetArrays(*this, {&m_pFirst, &m_pLast, &m_pFollowLast});
   FreeAndClear(m_pFollow);
@@ -378,12 +381,12 @@ void RegExp_Checker::EnsureSubChecker() {
   }
 }
 
-void RegExp_Checker::EnsureVerified(int nBytes) {
-  if (m_pVerified != nullptr && m_nVerifiedSize >= nBytes) return;
-  std::free(m_pVerified);
+void EnsureVerified(RegExp_Checker& ck, int nBytes) {
+  if (ck.m_pVerified != nullptr && ck.m_nVerifiedSize >= nBytes) return;
+  std::free(ck.m_pVerified);
   if (nBytes < 1) nBytes = 1;
-  m_pVerified = static_cast<unsigned char*>(CheckedCalloc(nBytes, 1));
-  m_nVerifiedSize = nBytes;
+  ck.m_pVerified = static_cast<unsigned char*>(CheckedCalloc(nBytes, 1));
+  ck.m_nVerifiedSize = nBytes;
 }
 
 void RegExp_Checker::DeleteSubChecker() {

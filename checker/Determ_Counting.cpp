@@ -118,7 +118,7 @@ struct CountingStep {
       return false;
     if (!ck.CheckDetermCounting(R, bIterR, dFactorR, &nReturnFlexRight, nExplain, bListElements))
       return false;
-    *pFlexOut = ck.ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
+    *pFlexOut = ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
 
     Pos_Set* firstL = FirstOf(L);
     Pos_Set* firstR = FirstOf(R);

@@ -99,7 +99,7 @@ struct OldStep {
       return false;
     if (!ck.CheckDetermCountingOld(R, bIterR, dFactorR, &nReturnFlexRight, nExplain, bListElements))
       return false;
-    *pFlexOut = ck.ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
+    *pFlexOut = ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
     Pos_Set firstL = ck.m_pFirst[L->pInfo->nNodeNum];
     Pos_Set firstR = ck.m_pFirst[R->pInfo->nNodeNum];
     Pos_Set followL = ck.m_pFollowLast[L->pInfo->nNodeNum];

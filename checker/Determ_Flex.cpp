@@ -39,6 +39,7 @@
 // 128-entry table once. The recursion is as deep as the tree; the program runs with the deep
 // stack of Deep_Stack.h.
 
+#include "checker/Checker_Internals.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -115,17 +116,17 @@ struct FlexSets {
 }  // namespace
 
 bool RegExp_Checker::ParseAndCheckFlex(const char* text) {
-  int nLen = BeginParse(text);
+  int nLen = BeginParse(*this, text);
   if (!nLen) return false;
-  AllocParseTables(nLen, 1, 0);  // colour array, no occurrence counts
-  if (!BuildAndCheckTree(nullptr, true)) return false;
+  AllocParseTables(*this, nLen, 1, 0);  // colour array, no occurrence counts
+  if (!BuildAndCheckTree(*this, nullptr, true)) return false;
 
   m_pFirst = NewSetArray(m_pFirst);
   m_pFollowLast = NewSetArray(m_pFollowLast);
   double dReturn = -1.0;
   bool bDeterm = CheckDetermFlex(m_pRoot, 1.0, &dReturn);
 
-  FreeParseBuffers();
+  FreeParseBuffers(*this);
   return bDeterm;
 }
 
@@ -187,7 +188,7 @@ struct FlexStep {
     // An operand keeps the factor of the context only when it is nullable itself.
     if (!ck.CheckDetermFlex(L, bLeftNullable ? dFactor : 1.0, &nReturnFlexLeft)) return false;
     if (!ck.CheckDetermFlex(R, bRightNullable ? dFactor : 1.0, &nReturnFlexRight)) return false;
-    *pFlexOut = ck.ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
+    *pFlexOut = ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
     Pos_Set* firstR = FirstOf(R);
     Pos_Set* followR = FollowLastOf(R);
 

@@ -25,6 +25,7 @@
 // The recursion is as deep as the tree; the program runs with the deep stack of Deep_Stack.h.
 #include <vector>
 
+#include "checker/Checker_Internals.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -39,15 +40,15 @@ class FollowLastWalk {
     // A tree from another entry still gets a verdict: without the memo (or with the smaller one
     // of an earlier parse) every node is unverified.
     int nSlots = (m_ck.m_nNextNodeNum > m_ck.m_nNodes ? m_ck.m_nNextNodeNum : m_ck.m_nNodes) + 2;
-    m_ck.EnsureVerified(nSlots);
+    EnsureVerified(m_ck, nSlots);
   }
 
   bool Test(Tree_Node* node);
   bool Iter(Tree_Node* node);
 
  private:
-  Pos_Set First(Tree_Node* node) const { return m_ck.GetSlot(m_ck.m_pFirst, node); }
-  Pos_Set FollowLast(Tree_Node* node) const { return m_ck.GetSlot(m_ck.m_pFollowLast, node); }
+  Pos_Set First(Tree_Node* node) const { return GetSlot(m_ck, m_ck.m_pFirst, node); }
+  Pos_Set FollowLast(Tree_Node* node) const { return GetSlot(m_ck, m_ck.m_pFollowLast, node); }
 
   bool Passed(int nNodeNum) const {
     return nNodeNum >= 0 && static_cast<std::size_t>(nNodeNum) < m_passed.size() &&

@@ -36,6 +36,7 @@
 // of Deep_Stack.h.
 #include <cstring>
 
+#include "checker/Checker_Internals.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -56,8 +57,8 @@ class LetterMatrixWalk {
   bool Test(Tree_Node* node);
 
  private:
-  Pos_Set First(Tree_Node* node) const { return m_ck.GetSlot(m_ck.m_pFirst, node); }
-  Pos_Set Last(Tree_Node* node) const { return m_ck.GetSlot(m_ck.m_pLast, node); }
+  Pos_Set First(Tree_Node* node) const { return GetSlot(m_ck, m_ck.m_pFirst, node); }
+  Pos_Set Last(Tree_Node* node) const { return GetSlot(m_ck, m_ck.m_pLast, node); }
 
   // The cell of position p and alphabet index c; null outside the matrix.
   unsigned char* Cell(int p, int c) const {

@@ -61,6 +61,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "checker/Checker_Internals.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -76,7 +77,7 @@ class NoCountingWalk {
     if (m_ck.m_pFirst == nullptr) m_ck.m_pFirst = m_ck.NewSetArray(nullptr);
     if (m_ck.m_pFollowLast == nullptr) m_ck.m_pFollowLast = m_ck.NewSetArray(nullptr);
     int nSlots = (m_ck.m_nNextNodeNum > m_ck.m_nNodes ? m_ck.m_nNextNodeNum : m_ck.m_nNodes) + 2;
-    m_ck.EnsureVerified(nSlots);
+    EnsureVerified(m_ck, nSlots);
   }
 
   bool Test(Tree_Node* node);
@@ -101,8 +102,8 @@ class NoCountingWalk {
   }
 
   // ---- the node's slots ----
-  Pos_Set First(Tree_Node* node) const { return m_ck.GetSlot(m_ck.m_pFirst, node); }
-  Pos_Set FollowLast(Tree_Node* node) const { return m_ck.GetSlot(m_ck.m_pFollowLast, node); }
+  Pos_Set First(Tree_Node* node) const { return GetSlot(m_ck, m_ck.m_pFirst, node); }
+  Pos_Set FollowLast(Tree_Node* node) const { return GetSlot(m_ck, m_ck.m_pFollowLast, node); }
   // Takes the set out of a slot (the slot becomes empty).
   Pos_Set Take(Pos_Set* slots, Tree_Node* node) {
     int n = node->pInfo->nNodeNum;
@@ -188,11 +189,11 @@ Pos_Set NoCountingWalk::AppendCopies(Pos_Set head, Pos_Set from, bool bSkipPosit
       ck.m_nPosStampSize = need;
       ck.m_nPosStamp = 0;
     }
-    nPosStamp = ck.NextStamp(ck.m_pPosStamp, ck.m_nPosStampSize, &ck.m_nPosStamp);
+    nPosStamp = NextStamp(ck.m_pPosStamp, ck.m_nPosStampSize, &ck.m_nPosStamp);
   }
   int nLetterStamp = 0;
   if (bSkipLetters && ck.m_pUnionStamp != nullptr)
-    nLetterStamp = ck.NextStamp(ck.m_pUnionStamp, ck.m_nLetters + 1, &ck.m_nUnionStamp);
+    nLetterStamp = NextStamp(ck.m_pUnionStamp, ck.m_nLetters + 1, &ck.m_nUnionStamp);
   auto posInRange = [&](int pos) { return pos >= 0 && pos < ck.m_nPosStampSize; };
   auto letterInRange = [&](int letter) { return letter >= 0 && letter <= ck.m_nLetters; };
   auto stamp = [&](const Node_Info* e) {
@@ -380,8 +381,8 @@ bool NoCountingWalk::StarText(Tree_Node* node, Tree_Node* body) {
   if (body->pInfo->cSymbol == '*' && passed != m_passedText.end()) {
     nLength = passed->second + 3;
     if (2 * nLength + 1 >= static_cast<std::size_t>(kMaxExpressionBuffer))
-      return m_ck.StarTextPassesTableTest(node);
-  } else if (!m_ck.StarTextPassesTableTest(node, &nLength)) {
+      return StarTextPassesTableTest(m_ck, node);
+  } else if (!StarTextPassesTableTest(m_ck, node, &nLength)) {
     return false;
   }
   m_passedText[node] = nLength;

@@ -26,6 +26,7 @@
 // The Diag_Record is written at every conflict whatever m_bExplain says; BuildReason (without
 // element lists) explains it only while m_bExplain is 1. m_pConflictNode is not touched. The
 // recursion is as deep as the tree; the program runs with the deep stack of Deep_Stack.h.
+#include "checker/Checker_Internals.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -48,8 +49,8 @@ bool RegExp_Checker::CheckDetermSimple(Tree_Node* pNode) {
   if (pNode == nullptr || !pNode->pInfo->bIsOp) return true;
   Tree_Node* L = pNode->pLeft;
   Tree_Node* R = pNode->pRight;
-  auto First = [this](Tree_Node* node) { return GetSlot(m_pFirst, node); };
-  auto FollowLast = [this](Tree_Node* node) { return GetSlot(m_pFollowLast, node); };
+  auto First = [this](Tree_Node* node) { return GetSlot(*this, m_pFirst, node); };
+  auto FollowLast = [this](Tree_Node* node) { return GetSlot(*this, m_pFollowLast, node); };
   // A clash of kinds (k1, k2) between the left operand and the right one (or none).
   auto conflict = [&](int k1, int k2) {
     BuildReason(pNode, k1, k2, 0);

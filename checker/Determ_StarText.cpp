@@ -12,15 +12,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "checker/Checker_Internals.h"
 #include "checker/RegExp_Checker.h"
 
-bool RegExp_Checker::StarTextPassesTableTest(Tree_Node* pStar, std::size_t* pTextLength) {
+bool StarTextPassesTableTest(RegExp_Checker& ck, Tree_Node* pStar, std::size_t* pTextLength) {
   // A star without text counts as a conflict; the second checker is not asked.
-  char* pszText = ExprToString(pStar);
+  char* pszText = ck.ExprToString(pStar);
   if (pTextLength != nullptr) *pTextLength = pszText != nullptr ? std::strlen(pszText) : 0;
   if (pszText == nullptr) return false;
-  EnsureSubChecker();
-  RegExp_Checker& sub = *m_pSubChecker;
+  ck.EnsureSubChecker();
+  RegExp_Checker& sub = *ck.m_pSubChecker;
   bool bDeterm = sub.ParseAndCheckGlushkov(pszText);
   std::free(pszText);
   sub.FreeFirstLastSets();

@@ -45,6 +45,7 @@
 // tree (the program runs with the deep stack of Deep_Stack.h).
 #include <cstring>
 
+#include "checker/Checker_Internals.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -54,7 +55,7 @@ Node_Info* Elements(Pos_Set set) { return set ? set->pNext : nullptr; }
 
 // Takes the set out of a node's slot (the slot becomes null); null without a slot.
 Pos_Set TakeSlot(RegExp_Checker& ck, Pos_Set* slots, Tree_Node* node) {
-  Pos_Set set = ck.GetSlot(slots, node);
+  Pos_Set set = GetSlot(ck, slots, node);
   if (set) slots[node->pInfo->nNodeNum] = nullptr;
   return set;
 }
@@ -82,8 +83,8 @@ bool EnterTransitions(RegExp_Checker& ck, Pos_Set last, Pos_Set first) {
 }  // namespace
 
 bool RegExp_Checker::ParseAndCheckGlushkov(const char* text) {
-  if (!BeginParse(text)) return false;
-  if (!BuildAndCheckTree(text ? text : "")) return false;
+  if (!BeginParse(*this, text)) return false;
+  if (!BuildAndCheckTree(*this, text ? text : "")) return false;
 
   // Sized before the star normal form, which lowers m_nNodes but keeps the root's number. The
   // test reads no Follow or FollowLast sets; arrays an earlier parse left are released.
@@ -93,11 +94,11 @@ bool RegExp_Checker::ParseAndCheckGlushkov(const char* text) {
   FreeAndClear(m_pFollowLast);
   StarNormalForm(m_pRoot);
   bool ok = BuildGlushkovTable(m_pRoot, 1);
-  Pos_Set first = GetSlot(m_pFirst, m_pRoot);
+  Pos_Set first = GetSlot(*this, m_pFirst, m_pRoot);
   if (ok && first) ok = AddInitialTransitions(0, first->pNext);
 
   FreeAndClear(m_pTransTable);
-  FreeParseBuffers();
+  FreeParseBuffers(*this);
   return ok;
 }
 
@@ -112,8 +113,8 @@ bool RegExp_Checker::BuildGlushkovTable(Tree_Node* node, unsigned char bAddTrans
   if (!info->bIsOp) {
     // '#' and '~' contribute no position.
     if (IsSymbolLeaf(info)) {
-      SetSlot(m_pFirst, node, LeafSet(node));
-      SetSlot(m_pLast, node, LeafSet(node));
+      SetSlot(*this, m_pFirst, node, LeafSet(node));
+      SetSlot(*this, m_pLast, node, LeafSet(node));
     }
     return true;
   }
@@ -124,7 +125,7 @@ bool RegExp_Checker::BuildGlushkovTable(Tree_Node* node, unsigned char bAddTrans
   switch (info->cSymbol) {
     case '@': {
       if (bAddTransitions &&
-          !EnterTransitions(*this, GetSlot(m_pLast, L), GetSlot(m_pFirst, R)))
+          !EnterTransitions(*this, GetSlot(*this, m_pLast, L), GetSlot(*this, m_pFirst, R)))
         return false;
       Pos_Set firstL = TakeSlot(*this, m_pFirst, L);
       Pos_Set firstR = TakeSlot(*this, m_pFirst, R);
@@ -155,7 +156,7 @@ bool RegExp_Checker::BuildGlushkovTable(Tree_Node* node, unsigned char bAddTrans
       // Every iteration, counters and '!' included, wraps its body's last positions around to
       // its first ones.
       if (bAddTransitions &&
-          !EnterTransitions(*this, GetSlot(m_pLast, L), GetSlot(m_pFirst, L)))
+          !EnterTransitions(*this, GetSlot(*this, m_pLast, L), GetSlot(*this, m_pFirst, L)))
         return false;
       first = TakeSlot(*this, m_pFirst, L);
       last = TakeSlot(*this, m_pLast, L);
@@ -166,8 +167,8 @@ bool RegExp_Checker::BuildGlushkovTable(Tree_Node* node, unsigned char bAddTrans
   }
   TidySet(&first);
   TidySet(&last);
-  SetSlot(m_pFirst, node, first);
-  SetSlot(m_pLast, node, last);
+  SetSlot(*this, m_pFirst, node, first);
+  SetSlot(*this, m_pLast, node, last);
   return true;
 }
 

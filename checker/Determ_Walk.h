@@ -10,6 +10,7 @@
 #ifndef ZELKORA_CHECKER_DETERM_WALK_H
 #define ZELKORA_CHECKER_DETERM_WALK_H
 
+#include "checker/Checker_Internals.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 

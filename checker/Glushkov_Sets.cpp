@@ -13,6 +13,7 @@
 // same order: the walk is the same post-order, and a node reads its operands' First and Last
 // chains before it moves them, when they hold exactly the copies the other walk would read. So
 // the automaton built from either is the same.
+#include "checker/Checker_Internals.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -25,70 +26,46 @@ Pos_Set* SlotOf(Pos_Set* slots, const Tree_Node* node, int nSlots) {
   return (n >= 0 && n < nSlots) ? &slots[n] : nullptr;
 }
 
-}  // namespace
-
-Tree_Node* RegExp_Checker::ParseWithGlushkovSets(const char* text) {
-  if (!BeginParse(text)) return nullptr;
-  AllocParseTables(0, 0, 1);
-  if (!BuildAndCheckTree(nullptr, true) || !GlushkovSetsFitBudget()) return nullptr;
-
-  m_pFirst = NewSetArray(m_pFirst);
-  m_pLast = NewSetArray(m_pLast);
-  m_pFollow = NewSetArray(m_pFollow);
-  m_pFollowLast = NewSetArray(m_pFollowLast);  // none computed; an earlier array goes
-  ComputeGlushkovSets(m_pRoot);
-
-  FreeParseBuffers();
-  return m_pRoot;
-}
-
-void RegExp_Checker::ComputeGlushkovSets(Tree_Node* node) {
-  // The recursion keeps only the node in its frames (the trees walked here are as deep as long).
-  if (!node) return;
-  ComputeGlushkovSets(node->pLeft);
-  ComputeGlushkovSets(node->pRight);
-  GlushkovSetsOfNode(node);
-}
-
-void RegExp_Checker::GlushkovSetsOfNode(Tree_Node* node) {
+// The step at one node, its operands done.
+void GlushkovSetsOfNode(RegExp_Checker& ck, Tree_Node* node) {
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
     if (IsSymbolLeaf(info)) {
-      SetSlot(m_pFirst, node, LeafSet(node));
-      SetSlot(m_pLast, node, LeafSet(node));
+      SetSlot(ck, ck.m_pFirst, node, ck.LeafSet(node));
+      SetSlot(ck, ck.m_pLast, node, ck.LeafSet(node));
     }
     return;
   }
-  Pos_Set* first = SlotOf(m_pFirst, node, m_nSetSlots);
-  Pos_Set* last = SlotOf(m_pLast, node, m_nSetSlots);
-  Pos_Set* firstL = SlotOf(m_pFirst, node->pLeft, m_nSetSlots);
-  Pos_Set* lastL = SlotOf(m_pLast, node->pLeft, m_nSetSlots);
-  Pos_Set* firstR = SlotOf(m_pFirst, node->pRight, m_nSetSlots);
-  Pos_Set* lastR = SlotOf(m_pLast, node->pRight, m_nSetSlots);
+  Pos_Set* first = SlotOf(ck.m_pFirst, node, ck.m_nSetSlots);
+  Pos_Set* last = SlotOf(ck.m_pLast, node, ck.m_nSetSlots);
+  Pos_Set* firstL = SlotOf(ck.m_pFirst, node->pLeft, ck.m_nSetSlots);
+  Pos_Set* lastL = SlotOf(ck.m_pLast, node->pLeft, ck.m_nSetSlots);
+  Pos_Set* firstR = SlotOf(ck.m_pFirst, node->pRight, ck.m_nSetSlots);
+  Pos_Set* lastR = SlotOf(ck.m_pLast, node->pRight, ck.m_nSetSlots);
   // Moves the set of an operand's slot to the end of the node's set in *to: the operand's own
   // sentinel is taken over when the node has none yet, so that moving a set up takes no record.
-  auto moveTo = [this](Pos_Set* to, Pos_Set* from) {
+  auto moveTo = [&ck](Pos_Set* to, Pos_Set* from) {
     if (!from || !*from) return;
     if (!*to) {
       *to = *from;
       *from = nullptr;
     } else {
-      MoveSet(*to, from);
+      ck.MoveSet(*to, from);
     }
   };
   // Hands back the set of an operand's slot that no node above reads.
-  auto drop = [this](Pos_Set* from) {
+  auto drop = [&ck](Pos_Set* from) {
     if (from && *from) {
-      FreeSet(*from);
+      ck.FreeSet(*from);
       *from = nullptr;
     }
   };
   // Follow[x] ++= First for each x of Last: the transitions this node adds. Nothing to add when
   // First is empty, so the walk costs no more than the transitions it writes.
-  auto addFollow = [this](Pos_Set* lastSet, Pos_Set* firstSet) {
+  auto addFollow = [&ck](Pos_Set* lastSet, Pos_Set* firstSet) {
     if (!lastSet || !firstSet || !*lastSet || !*firstSet || !(*firstSet)->pNext) return;
     for (Node_Info* x = (*lastSet)->pNext; x; x = x->pNext)
-      AppendToFollow(x->nNodeNum, (*firstSet)->pNext);
+      AppendToFollow(ck, x->nNodeNum, (*firstSet)->pNext);
   };
   if (!first || !last) return;
   switch (info->cSymbol) {
@@ -123,4 +100,32 @@ void RegExp_Checker::GlushkovSetsOfNode(Tree_Node* node) {
       drop(lastL);
       break;
   }
+}
+
+// Post-order over the subtree: afterwards the root's slots hold First(root) and Last(root), every
+// position's Follow slot its Follow set, and the other First and Last slots are empty.
+void ComputeGlushkovSets(RegExp_Checker& ck, Tree_Node* node) {
+  // The recursion keeps only the checker and the node in its frames (the trees walked here are as
+  // deep as long).
+  if (!node) return;
+  ComputeGlushkovSets(ck, node->pLeft);
+  ComputeGlushkovSets(ck, node->pRight);
+  GlushkovSetsOfNode(ck, node);
+}
+
+}  // namespace
+
+Tree_Node* RegExp_Checker::ParseWithGlushkovSets(const char* text) {
+  if (!BeginParse(*this, text)) return nullptr;
+  AllocParseTables(*this, 0, 0, 1);
+  if (!BuildAndCheckTree(*this, nullptr, true) || !GlushkovSetsFitBudget(*this)) return nullptr;
+
+  m_pFirst = NewSetArray(m_pFirst);
+  m_pLast = NewSetArray(m_pLast);
+  m_pFollow = NewSetArray(m_pFollow);
+  m_pFollowLast = NewSetArray(m_pFollowLast);  // none computed; an earlier array goes
+  ComputeGlushkovSets(*this, m_pRoot);
+
+  FreeParseBuffers(*this);
+  return m_pRoot;
 }

@@ -10,6 +10,7 @@
 // bound 0 denotes at most the empty word and never iterates.
 #include <limits>
 
+#include "checker/Checker_Internals.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -130,8 +131,7 @@ double RegExp_Checker::RepeatRatio(double dScaledBound) {
                              : dScaledBound / dDenominator;
 }
 
-double RegExp_Checker::ConcatFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
-                                  double dFlexRight) {
+double ConcatFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft, double dFlexRight) {
   if (bLeftNullable && bRightNullable) return -1.0;
   if (bRightNullable) return dFlexLeft;
   if (bLeftNullable) return dFlexRight;

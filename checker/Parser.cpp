@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "checker/Checker_Internals.h"
 #include "checker/Deep_Stack.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
@@ -29,6 +30,11 @@ namespace {
 
 // Characters of a refused text that the length warning shows.
 constexpr int kRefusedTextHead = 40;
+
+// The largest letter/position matrix ParseWithFirstLast allocates: far above what the parser's
+// length limit allows (about 300000 nodes x 65 letters, under 20 MB), it keeps the matrix bounded
+// should that limit ever grow.
+constexpr double kMaxLetterPosMatrixBytes = 256.0 * 1024 * 1024;
 
 bool IsOperandChar(char c) { return IsSymbolChar(c) || c == '#' || c == '~'; }
 
@@ -81,9 +87,9 @@ const char* ReadCounter(const char* p, double* pMin, double* pMax) {
 // Parse entries
 
 Tree_Node* RegExp_Checker::ParseAndComputeSets(const char* text) {
-  if (!BeginParse(text)) return nullptr;
-  AllocParseTables(0, 0, 1);
-  if (!BuildAndCheckTree(nullptr, true) || !SetsFitBudget()) return nullptr;
+  if (!BeginParse(*this, text)) return nullptr;
+  AllocParseTables(*this, 0, 0, 1);
+  if (!BuildAndCheckTree(*this, nullptr, true) || !SetsFitBudget(*this)) return nullptr;
 
   m_pFirst = NewSetArray(m_pFirst);
   m_pLast = NewSetArray(m_pLast);
@@ -94,29 +100,29 @@ Tree_Node* RegExp_Checker::ParseAndComputeSets(const char* text) {
   m_pFollowLast = NewSetArray(m_pFollowLast);
   ComputeFollowLast(m_pRoot, 0);
 
-  FreeParseBuffers();
+  FreeParseBuffers(*this);
   return m_pRoot;
 }
 
 Tree_Node* RegExp_Checker::ParseExpression(const char* text, int bZeroNullableMin) {
-  int nLen = BeginParse(text);
+  int nLen = BeginParse(*this, text);
   if (!nLen) return nullptr;
-  AllocParseTables(nLen, 1, 1);
-  if (!BuildAndCheckTree(nullptr)) return nullptr;
+  AllocParseTables(*this, nLen, 1, 1);
+  if (!BuildAndCheckTree(*this, nullptr)) return nullptr;
 
   if (bZeroNullableMin) ZeroNullableCounterMin(m_pRoot);
   m_pFirst = NewSetArray(m_pFirst);
   m_pFollowLast = NewSetArray(m_pFollowLast);
 
-  FreeParseBuffers();
+  FreeParseBuffers(*this);
   return m_pRoot;
 }
 
 Tree_Node* RegExp_Checker::ParseWithFirstFollowLast(const char* text) {
-  int nLen = BeginParse(text);
+  int nLen = BeginParse(*this, text);
   if (!nLen) return nullptr;
-  AllocParseTables(nLen, 1, 1);
-  if (!BuildAndCheckTree(nullptr) || !SetsFitBudget()) return nullptr;
+  AllocParseTables(*this, nLen, 1, 1);
+  if (!BuildAndCheckTree(*this, nullptr) || !SetsFitBudget(*this)) return nullptr;
 
   std::free(m_pVerified);
   m_pVerified = static_cast<unsigned char*>(CheckedCalloc(nLen, 1));
@@ -131,7 +137,7 @@ Tree_Node* RegExp_Checker::ParseWithFirstFollowLast(const char* text) {
   m_pFollowLast = NewSetArray(m_pFollowLast);
   ComputeFollowLast(m_pRoot, 1);
 
-  FreeParseBuffers();
+  FreeParseBuffers(*this);
   return m_pRoot;
 }
 
@@ -140,13 +146,13 @@ void RegExp_Checker::ParseWithFirstLast(const char* text) {
   // A matrix of an earlier parse would not fit this tree.
   FreeAndClear(m_pLetterPosMatrix);
   m_nMatrixRows = m_nMatrixCols = 0;
-  if (!BeginParse(text)) return;
-  if (!BuildAndCheckTree(text ? text : "") || !SetsFitBudget()) return;
+  if (!BeginParse(*this, text)) return;
+  if (!BuildAndCheckTree(*this, text ? text : "") || !SetsFitBudget(*this)) return;
   if (!LetterPosMatrixFits(m_nNodes + 2.0, m_nLetters + 1.0)) {
     PrintLine("Error Expression!too large for its letter-position matrix\n");
     FreeTree(m_pRoot);
     m_pRoot = nullptr;
-    FreeParseBuffers();
+    FreeParseBuffers(*this);
     return;
   }
 
@@ -160,12 +166,8 @@ void RegExp_Checker::ParseWithFirstLast(const char* text) {
       CheckedCalloc(static_cast<std::size_t>(m_nMatrixCols) * m_nMatrixRows, 1));
   FreeAndClear(m_pTransTable);
 
-  FreeParseBuffers();
+  FreeParseBuffers(*this);
 }
-
-// A budget far above what the parser's length limit allows (about 300000 nodes x 65 letters,
-// under 20 MB): it keeps the matrix bounded should that limit ever grow.
-const double RegExp_Checker::kMaxLetterPosMatrixBytes = 256.0 * 1024 * 1024;
 
 bool RegExp_Checker::LetterPosMatrixFits(double dRows, double dCols) {
   return dRows * dCols <= kMaxLetterPosMatrixBytes;
@@ -174,12 +176,51 @@ bool RegExp_Checker::LetterPosMatrixFits(double dRows, double dCols) {
 // ---------------------------------------------------------------------------------------------
 // Pipeline internals
 
-int RegExp_Checker::BeginParse(const char* text) {
+namespace {
+
+// Hands back the nodes left on the node stack by a failed build.
+void DiscardPartialTree(RegExp_Checker& ck) {
+  while (ck.m_nNodeTop >= 0) ck.FreeTree(ck.m_pNodeStack[ck.m_nNodeTop--]);
+  ck.m_pRoot = nullptr;
+}
+
+// Allocates the two stamp arrays (m_nLetters + 1 entries, cleared) and zeroes their counters.
+void AllocStampArrays(RegExp_Checker& ck) {
+  std::free(ck.m_pUnionStamp);
+  std::free(ck.m_pCommonStamp);
+  ck.m_pUnionStamp = static_cast<int*>(CheckedCalloc(ck.m_nLetters + 1, sizeof(int)));
+  ck.m_pCommonStamp = static_cast<int*>(CheckedCalloc(ck.m_nLetters + 1, sizeof(int)));
+  ck.m_nUnionStamp = 0;
+  ck.m_nCommonStamp = 0;
+}
+
+// True when the recursive walks over the current tree, and over the automata of its positions,
+// fit the stack in force: its height and its number of positions are at most
+// DeepestWalkLevels(). Walks the tree without recursion, and only when the stack is short.
+bool TreeFitsStack(const RegExp_Checker& ck) {
+  const int nLevels = DeepestWalkLevels();
+  if (ck.m_nPositions > nLevels) return false;
+  if (ck.m_nNodes <= nLevels) return true;  // no tree is higher than its node count
+  // The height, depth first with an explicit stack of (node, level).
+  std::vector<std::pair<const Tree_Node*, int>> stack{{ck.m_pRoot, 1}};
+  while (!stack.empty()) {
+    auto [node, level] = stack.back();
+    stack.pop_back();
+    if (level > nLevels) return false;
+    if (node->pLeft) stack.push_back({node->pLeft, level + 1});
+    if (node->pRight) stack.push_back({node->pRight, level + 1});
+  }
+  return true;
+}
+
+}  // namespace
+
+int BeginParse(RegExp_Checker& ck, const char* text) {
   if (!text) text = "";
-  m_pRoot = nullptr;
-  m_nPositions = 0;
-  m_bSetBudgetRefused = 0;
-  m_bTooDeep = 0;
+  ck.m_pRoot = nullptr;
+  ck.m_nPositions = 0;
+  ck.m_bSetBudgetRefused = 0;
+  ck.m_bTooDeep = 0;
 
   std::size_t nChars = std::strlen(text);
   if (nChars >= static_cast<std::size_t>(kMaxExpressionBuffer) / 2) {
@@ -191,93 +232,79 @@ int RegExp_Checker::BeginParse(const char* text) {
   }
   int nLen = static_cast<int>(2 * nChars + 1);
 
-  FreeAndClear(m_pCommonStamp);
-  FreeAndClear(m_pUnionStamp);
-  FreeAndClear(m_pLetterCount);
+  FreeAndClear(ck.m_pCommonStamp);
+  FreeAndClear(ck.m_pUnionStamp);
+  FreeAndClear(ck.m_pLetterCount);
 
-  FreeParseBuffers();
-  m_pszPostfix = static_cast<char*>(CheckedCalloc(nLen, 1));
-  m_pOpStack = static_cast<char*>(CheckedMalloc(nLen));
-  m_pNodeStack = static_cast<Tree_Node**>(CheckedMalloc(sizeof(Tree_Node*) * nLen));
-  m_pLetterChars = static_cast<char*>(CheckedCalloc(nLen, 1));
-  m_nLetters = 0;
-  for (int i = 0; i < 128; ++i) m_nLetterOf[i] = -1;
-  m_nOpTop = -1;
+  FreeParseBuffers(ck);
+  ck.m_pszPostfix = static_cast<char*>(CheckedCalloc(nLen, 1));
+  ck.m_pOpStack = static_cast<char*>(CheckedMalloc(nLen));
+  ck.m_pNodeStack = static_cast<Tree_Node**>(CheckedMalloc(sizeof(Tree_Node*) * nLen));
+  ck.m_pLetterChars = static_cast<char*>(CheckedCalloc(nLen, 1));
+  ck.m_nLetters = 0;
+  for (int i = 0; i < 128; ++i) ck.m_nLetterOf[i] = -1;
+  ck.m_nOpTop = -1;
 
-  if (!InfixToPostfix(text, m_pszPostfix)) {
+  if (!ck.InfixToPostfix(text, ck.m_pszPostfix)) {
     PrintLine("Error Expression!\n");
-    FreeParseBuffers();
+    FreeParseBuffers(ck);
     return 0;
   }
   return nLen;
 }
 
-void RegExp_Checker::AllocParseTables(int nLen, int bPosColor, int bLetterCount) {
+void AllocParseTables(RegExp_Checker& ck, int nLen, int bPosColor, int bLetterCount) {
   if (bPosColor) {
-    std::free(m_pPosColor);
-    m_pPosColor = static_cast<int*>(CheckedMalloc(sizeof(int) * (nLen > 0 ? nLen : 1)));
-    for (int i = 0; i < nLen; ++i) m_pPosColor[i] = -1;
+    std::free(ck.m_pPosColor);
+    ck.m_pPosColor = static_cast<int*>(CheckedMalloc(sizeof(int) * (nLen > 0 ? nLen : 1)));
+    for (int i = 0; i < nLen; ++i) ck.m_pPosColor[i] = -1;
   }
   if (bLetterCount) {
-    std::free(m_pLetterCount);
-    m_pLetterCount = static_cast<int*>(CheckedCalloc(m_nLetters + 1, sizeof(int)));
+    std::free(ck.m_pLetterCount);
+    ck.m_pLetterCount = static_cast<int*>(CheckedCalloc(ck.m_nLetters + 1, sizeof(int)));
   }
 }
 
-bool RegExp_Checker::BuildAndCheckTree(const char* whereText, bool bResetRenumber) {
-  if (!BuildTreeFromPostfix(m_pszPostfix)) {
+bool BuildAndCheckTree(RegExp_Checker& ck, const char* whereText, bool bResetRenumber) {
+  if (!ck.BuildTreeFromPostfix(ck.m_pszPostfix)) {
     PrintLine("Error Expression!\n");
-    DiscardPartialTree();
-    FreeParseBuffers();
+    DiscardPartialTree(ck);
+    FreeParseBuffers(ck);
     return false;
   }
   // Before any recursive walk: a tree deeper than the stack allows is refused, not walked.
-  if (m_pRoot && !TreeFitsStack()) {
+  if (ck.m_pRoot && !TreeFitsStack(ck)) {
     PrintLine("Error Expression!too deep for the stack\n");
-    m_bTooDeep = 1;
-    FreeTree(m_pRoot);
-    m_pRoot = nullptr;
-    FreeParseBuffers();
+    ck.m_bTooDeep = 1;
+    ck.FreeTree(ck.m_pRoot);
+    ck.m_pRoot = nullptr;
+    FreeParseBuffers(ck);
     return false;
   }
-  if (bResetRenumber) m_nRenumberNext = 0;
-  if (!m_pRoot || !IsValidTree(m_pRoot)) {
+  if (bResetRenumber) ck.m_nRenumberNext = 0;
+  if (!ck.m_pRoot || !ck.IsValidTree(ck.m_pRoot)) {
     if (whereText) {
       std::printf("Error Expression!where(%s)\n", whereText);
       std::fflush(stdout);
     } else {
       PrintLine("Error Expression!where\n");
     }
-    FreeTree(m_pRoot);
-    m_pRoot = nullptr;
-    FreeParseBuffers();
+    ck.FreeTree(ck.m_pRoot);
+    ck.m_pRoot = nullptr;
+    FreeParseBuffers(ck);
     return false;
   }
-  AllocStampArrays();
+  AllocStampArrays(ck);
   return true;
 }
 
-void RegExp_Checker::FreeParseBuffers() {
-  FreeAndClear(m_pszPostfix);
-  FreeAndClear(m_pOpStack);
-  FreeAndClear(m_pNodeStack);
-  FreeAndClear(m_pLetterChars);
-  m_nOpTop = -1;
-  m_nNodeTop = -1;
-}
-
-void RegExp_Checker::DiscardPartialTree() {
-  while (m_nNodeTop >= 0) FreeTree(m_pNodeStack[m_nNodeTop--]);
-  m_pRoot = nullptr;
-}
-
-void RegExp_Checker::AllocStampArrays() {
-  std::free(m_pUnionStamp);
-  std::free(m_pCommonStamp);
-  m_pUnionStamp = static_cast<int*>(CheckedCalloc(m_nLetters + 1, sizeof(int)));
-  m_pCommonStamp = static_cast<int*>(CheckedCalloc(m_nLetters + 1, sizeof(int)));
-  m_nUnionStamp = 0;
-  m_nCommonStamp = 0;
+void FreeParseBuffers(RegExp_Checker& ck) {
+  FreeAndClear(ck.m_pszPostfix);
+  FreeAndClear(ck.m_pOpStack);
+  FreeAndClear(ck.m_pNodeStack);
+  FreeAndClear(ck.m_pLetterChars);
+  ck.m_nOpTop = -1;
+  ck.m_nNodeTop = -1;
 }
 
 Pos_Set* RegExp_Checker::NewSetArray(Pos_Set* old) {
@@ -468,22 +495,6 @@ bool RegExp_Checker::BuildTreeFromPostfix(const char* postfix) {
   // Every operand is joined by an operator, so one node is left; more would be a broken text.
   if (m_nNodeTop > 0) return false;
   m_pRoot = m_pNodeStack[m_nNodeTop--];
-  return true;
-}
-
-bool RegExp_Checker::TreeFitsStack() const {
-  const int nLevels = DeepestWalkLevels();
-  if (m_nPositions > nLevels) return false;
-  if (m_nNodes <= nLevels) return true;  // no tree is higher than its node count
-  // The height, depth first with an explicit stack of (node, level).
-  std::vector<std::pair<const Tree_Node*, int>> stack{{m_pRoot, 1}};
-  while (!stack.empty()) {
-    auto [node, level] = stack.back();
-    stack.pop_back();
-    if (level > nLevels) return false;
-    if (node->pLeft) stack.push_back({node->pLeft, level + 1});
-    if (node->pRight) stack.push_back({node->pRight, level + 1});
-  }
   return true;
 }
 

@@ -72,9 +72,12 @@ char* Put(char* out, const char* s) {
   return out;
 }
 
-}  // namespace
+// The answer of PlainTextLength for a subtree it cannot print or whose text is too long.
+constexpr std::size_t kPlainTextTooLong = ~static_cast<std::size_t>(0);
 
-std::size_t RegExp_Checker::PlainTextLength(Tree_Node* node, bool bNested) {
+// Length of the counter-free text of the subtree, or kPlainTextTooLong when it cannot be printed
+// or reaches the parser's limit. bNested: the text of ExpandToNestedText.
+std::size_t PlainTextLength(Tree_Node* node, bool bNested) {
   if (!node || !node->pInfo) return kPlainTextTooLong;
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) return 1;
@@ -133,14 +136,14 @@ std::size_t RegExp_Checker::PlainTextLength(Tree_Node* node, bool bNested) {
   return len > kMaxPlainLength ? kPlainTextTooLong : len;
 }
 
-namespace {
+char* WritePlainText(Tree_Node* node, char* out, bool bNested);
 
 // A counter e[m,n] written as its copies of e, the counts checked against the text limit by
 // PlainTextLength: m copies "(e)", then the optional copies, side by side "(e+~)(e+~)" or nested
 // "(e(e+~)+~)", then "(e)*" when the counter is unbounded; a counter with upper bound 0 is one
 // '#' or '~'. Apart from WritePlainText so that the copy counts take room in a frame only at a
 // counter, not at every level of the walk.
-char* WriteCounterCopies(RegExp_Checker& ck, Tree_Node* node, char* out, bool bNested) {
+char* WriteCounterCopies(Tree_Node* node, char* out, bool bNested) {
   Node_Info* info = node->pInfo;
   Counter_Copies c = CountCopies(info);
   if (c.bEmptyWordOnly) {
@@ -151,7 +154,7 @@ char* WriteCounterCopies(RegExp_Checker& ck, Tree_Node* node, char* out, bool bN
   long nOptional = static_cast<long>(c.dOptional);
   for (long i = 0; i < nPlain; ++i) {
     *out++ = '(';
-    out = ck.WritePlainText(node->pLeft, out, bNested);
+    out = WritePlainText(node->pLeft, out, bNested);
     *out++ = ')';
   }
   if (bNested) {
@@ -161,28 +164,28 @@ char* WriteCounterCopies(RegExp_Checker& ck, Tree_Node* node, char* out, bool bN
       bool bInner = bParenthesise && j + 1 < nOptional;
       *out++ = '(';
       if (bInner) *out++ = '(';
-      out = ck.WritePlainText(node->pLeft, out, bNested);
+      out = WritePlainText(node->pLeft, out, bNested);
       if (bInner) *out++ = ')';
     }
     for (long j = 0; j < nOptional; ++j) out = Put(out, "+~)");
   } else {
     for (long j = 0; j < nOptional; ++j) {
       *out++ = '(';
-      out = ck.WritePlainText(node->pLeft, out, bNested);
+      out = WritePlainText(node->pLeft, out, bNested);
       out = Put(out, "+~)");
     }
   }
   if (c.bStarred) {
     *out++ = '(';
-    out = ck.WritePlainText(node->pLeft, out, bNested);
+    out = WritePlainText(node->pLeft, out, bNested);
     out = Put(out, ")*");
   }
   return out;
 }
 
-}  // namespace
-
-char* RegExp_Checker::WritePlainText(Tree_Node* node, char* out, bool bNested) {
+// Writes the counter-free text of the subtree at out (its length known from PlainTextLength) and
+// returns the end of what it wrote.
+char* WritePlainText(Tree_Node* node, char* out, bool bNested) {
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
     *out++ = info->cSymbol;
@@ -224,17 +227,14 @@ char* RegExp_Checker::WritePlainText(Tree_Node* node, char* out, bool bNested) {
       out = WritePlainText(node->pLeft, out, bNested);
       return Put(out, ")*");
     case '[':
-      return WriteCounterCopies(*this, node, out, bNested);
+      return WriteCounterCopies(node, out, bNested);
     default:
       return out;  // not reached: PlainTextLength refuses every other kind
   }
 }
 
-char* RegExp_Checker::ExpandToPlainText(Tree_Node* node) { return ExpandPlain(node, false); }
-
-char* RegExp_Checker::ExpandToNestedText(Tree_Node* node) { return ExpandPlain(node, true); }
-
-char* RegExp_Checker::ExpandPlain(Tree_Node* node, bool bNested) {
+// The printer behind ExpandToPlainText and ExpandToNestedText.
+char* ExpandPlain(Tree_Node* node, bool bNested) {
   std::size_t len = PlainTextLength(node, bNested);
   if (len == kPlainTextTooLong) return nullptr;
   char* text = static_cast<char*>(std::malloc(len + 1));
@@ -243,3 +243,9 @@ char* RegExp_Checker::ExpandPlain(Tree_Node* node, bool bNested) {
   *end = '\0';
   return text;
 }
+
+}  // namespace
+
+char* RegExp_Checker::ExpandToPlainText(Tree_Node* node) { return ExpandPlain(node, false); }
+
+char* RegExp_Checker::ExpandToNestedText(Tree_Node* node) { return ExpandPlain(node, true); }

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "checker/Checker_Internals.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -35,12 +36,116 @@ inline void CopyElementFields(Node_Info* dst, const Node_Info* src) {
   dst->nPos = src->nPos;
 }
 
+// A fresh chain of copies of one set's elements (empty or null set: null).
+Node_Info* CopyChain(RegExp_Checker& ck, Pos_Set set) {
+  return ck.UnionSets(Elements(set), nullptr, 0);
+}
+
+// a ++ b for UnionSets and UnionIterSets. With posStamp above 0 (a stamp of m_pPosStamp) b gives
+// no position that is already copied.
+Node_Info* UnionChains(RegExp_Checker& ck, Node_Info* a, Node_Info* b, int bSkipSeenLetters,
+                       int posStamp) {
+  auto posInRange = [&ck](int pos) { return pos >= 0 && pos < ck.m_nPosStampSize; };
+  int stamp = NextStamp(ck.m_pUnionStamp, ck.m_nLetters + 1, &ck.m_nUnionStamp);
+  auto inRange = [&ck](int letter) {
+    return ck.m_pUnionStamp && letter >= 0 && letter <= ck.m_nLetters;
+  };
+  Node_Info* first = nullptr;
+  Node_Info* last = nullptr;
+  auto append = [&](const Node_Info* src) {
+    Node_Info* copy = ck.TakeInfo();
+    CopyElementFields(copy, src);
+    if (last)
+      last->pNext = copy;
+    else
+      first = copy;
+    last = copy;
+    if (inRange(src->nLetter)) ck.m_pUnionStamp[src->nLetter] = stamp;
+    if (posStamp > 0 && posInRange(src->nPos)) ck.m_pPosStamp[src->nPos] = posStamp;
+  };
+  for (Node_Info* x = a; x; x = x->pNext) append(x);
+  for (Node_Info* y = b; y; y = y->pNext) {
+    if (bSkipSeenLetters && inRange(y->nLetter) && ck.m_pUnionStamp[y->nLetter] == stamp) continue;
+    if (posStamp > 0 && posInRange(y->nPos) && ck.m_pPosStamp[y->nPos] == posStamp) continue;
+    append(y);
+  }
+  if (first) first->pTail = last;
+  return first;
+}
+
+// a ++ b where b gives no position already copied: the union of an iteration's FollowLast with
+// its First. The first position of an iteration's body is already in the body's FollowLast
+// whenever that body is itself iterated, so without the check a symbol under k stars would carry
+// k copies of its position and a deep nest of stars would hold quadratically many records.
+Node_Info* UnionIterSets(RegExp_Checker& ck, Node_Info* a, Node_Info* b, int bSkipSeenLetters) {
+  int need = ck.m_nPositions + 1;
+  if (ck.m_nPosStampSize < need) {
+    std::free(ck.m_pPosStamp);
+    ck.m_pPosStamp = static_cast<int*>(CheckedCalloc(need, sizeof(int)));
+    ck.m_nPosStampSize = need;
+    ck.m_nPosStamp = 0;
+  }
+  return UnionChains(ck, a, b, bSkipSeenLetters,
+                     NextStamp(ck.m_pPosStamp, ck.m_nPosStampSize, &ck.m_nPosStamp));
+}
+
+// First and Last of one node from its operands' sets, shared by ComputeFirstLastFollow and
+// ComputeFirstLast: '+' unites both, '@' takes the right operand's First (Last) too only when the
+// left (right) one is nullable, '*' copies its operand's sets. With bCounters '!' and every
+// counter but one with upper bound 0 copy them too. A symbol leaf gets its own position; other
+// nodes keep their slots.
+void ComputeNodeFirstLast(RegExp_Checker& ck, Tree_Node* node, bool bCounters) {
+  Pos_Set* firsts = ck.m_pFirst;
+  Pos_Set* lasts = ck.m_pLast;
+  Node_Info* info = node->pInfo;
+  if (!info->bIsOp) {
+    if (IsSymbolLeaf(info)) {
+      SetSlot(ck, firsts, node, ck.LeafSet(node));
+      SetSlot(ck, lasts, node, ck.LeafSet(node));
+    }
+    return;
+  }
+  Tree_Node* L = node->pLeft;
+  Tree_Node* R = node->pRight;
+  switch (info->cSymbol) {
+    case '+':
+      SetSlot(ck, firsts, node,
+              ck.MakeSet(ck.UnionSets(Elements(GetSlot(ck, firsts, L)),
+                                      Elements(GetSlot(ck, firsts, R)), 0)));
+      SetSlot(ck, lasts, node,
+              ck.MakeSet(ck.UnionSets(Elements(GetSlot(ck, lasts, L)),
+                                      Elements(GetSlot(ck, lasts, R)), 0)));
+      break;
+    case '@':
+      SetSlot(ck, firsts, node,
+              ck.MakeSet(ck.UnionSets(
+                  Elements(GetSlot(ck, firsts, L)),
+                  L->pInfo->bNullable ? Elements(GetSlot(ck, firsts, R)) : nullptr, 0)));
+      SetSlot(ck, lasts, node,
+              ck.MakeSet(R->pInfo->bNullable ? ck.UnionSets(Elements(GetSlot(ck, lasts, L)),
+                                                            Elements(GetSlot(ck, lasts, R)), 0)
+                                             : CopyChain(ck, GetSlot(ck, lasts, R))));
+      break;
+    case '!':  // one or more: the counter [1,]
+    case '[':
+      // An unbounded counter iterates like a star; upper bound 0 allows no position.
+      if (!bCounters || IsZeroCounter(info)) break;
+      [[fallthrough]];
+    case '*':
+      SetSlot(ck, firsts, node, ck.MakeSet(CopyChain(ck, GetSlot(ck, firsts, L))));
+      SetSlot(ck, lasts, node, ck.MakeSet(CopyChain(ck, GetSlot(ck, lasts, L))));
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Stamps
 
-int RegExp_Checker::NextStamp(int* pStamps, int nEntries, int* pCounter) {
+int NextStamp(int* pStamps, int nEntries, int* pCounter) {
   if (*pCounter == INT_MAX) {
     if (pStamps) std::memset(pStamps, 0, sizeof(int) * nEntries);
     *pCounter = 0;
@@ -72,10 +177,6 @@ Pos_Set RegExp_Checker::LeafSet(Tree_Node* leaf) {
   return set;
 }
 
-Node_Info* RegExp_Checker::CopyChain(Pos_Set set) {
-  return UnionSets(Elements(set), nullptr, 0);
-}
-
 void RegExp_Checker::FreeChain(Node_Info* chain) {
   if (!chain) return;
   assert(chain->pTail != nullptr && chain->pTail->pNext == nullptr);
@@ -83,18 +184,18 @@ void RegExp_Checker::FreeChain(Node_Info* chain) {
   m_pFreeInfo = chain;
 }
 
-Pos_Set RegExp_Checker::GetSlot(Pos_Set* slots, Tree_Node* node) const {
+Pos_Set GetSlot(const RegExp_Checker& ck, Pos_Set* slots, Tree_Node* node) {
   if (!slots || !node) return nullptr;
   int n = node->pInfo->nNodeNum;
-  return (n >= 0 && n < m_nSetSlots) ? slots[n] : nullptr;
+  return (n >= 0 && n < ck.m_nSetSlots) ? slots[n] : nullptr;
 }
 
-void RegExp_Checker::SetSlot(Pos_Set* slots, Tree_Node* node, Pos_Set set) {
+void SetSlot(RegExp_Checker& ck, Pos_Set* slots, Tree_Node* node, Pos_Set set) {
   int n = node->pInfo->nNodeNum;
-  if (slots && n >= 0 && n < m_nSetSlots)
+  if (slots && n >= 0 && n < ck.m_nSetSlots)
     slots[n] = set;
   else
-    FreeSet(set);
+    ck.FreeSet(set);
 }
 
 void RegExp_Checker::PutSet(Pos_Set* slot, Pos_Set set) {
@@ -137,55 +238,8 @@ void RegExp_Checker::MoveSetUp(Pos_Set* slot, Pos_Set* from) {
 // ---------------------------------------------------------------------------------------------
 // Primitives
 
-// a ++ b for both unions below. With posStamp above 0 (a stamp of m_pPosStamp) b gives no
-// position that is already copied.
-Node_Info* RegExp_Checker::UnionChains(Node_Info* a, Node_Info* b, int bSkipSeenLetters,
-                                       int posStamp) {
-  auto posInRange = [this](int pos) { return pos >= 0 && pos < m_nPosStampSize; };
-  int stamp = NextStamp(m_pUnionStamp, m_nLetters + 1, &m_nUnionStamp);
-  auto inRange = [this](int letter) {
-    return m_pUnionStamp && letter >= 0 && letter <= m_nLetters;
-  };
-  Node_Info* first = nullptr;
-  Node_Info* last = nullptr;
-  auto append = [&](const Node_Info* src) {
-    Node_Info* copy = TakeInfo();
-    CopyElementFields(copy, src);
-    if (last)
-      last->pNext = copy;
-    else
-      first = copy;
-    last = copy;
-    if (inRange(src->nLetter)) m_pUnionStamp[src->nLetter] = stamp;
-    if (posStamp > 0 && posInRange(src->nPos)) m_pPosStamp[src->nPos] = posStamp;
-  };
-  for (Node_Info* x = a; x; x = x->pNext) append(x);
-  for (Node_Info* y = b; y; y = y->pNext) {
-    if (bSkipSeenLetters && inRange(y->nLetter) && m_pUnionStamp[y->nLetter] == stamp) continue;
-    if (posStamp > 0 && posInRange(y->nPos) && m_pPosStamp[y->nPos] == posStamp) continue;
-    append(y);
-  }
-  if (first) first->pTail = last;
-  return first;
-}
-
 Node_Info* RegExp_Checker::UnionSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters) {
-  return UnionChains(a, b, bSkipSeenLetters, 0);
-}
-
-// a ++ b where b gives no position already copied: the union of an iteration's FollowLast with
-// its First. The first position of an iteration's body is already in the body's FollowLast
-// whenever that body is itself iterated, so without the check a symbol under k stars would carry
-// k copies of its position and a deep nest of stars would hold quadratically many records.
-Node_Info* RegExp_Checker::UnionIterSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters) {
-  int need = m_nPositions + 1;
-  if (m_nPosStampSize < need) {
-    std::free(m_pPosStamp);
-    m_pPosStamp = static_cast<int*>(CheckedCalloc(need, sizeof(int)));
-    m_nPosStampSize = need;
-    m_nPosStamp = 0;
-  }
-  return UnionChains(a, b, bSkipSeenLetters, NextStamp(m_pPosStamp, m_nPosStampSize, &m_nPosStamp));
+  return UnionChains(*this, a, b, bSkipSeenLetters, 0);
 }
 
 bool RegExp_Checker::HasCommonLetter(Pos_Set a, Pos_Set b) {
@@ -257,11 +311,11 @@ void RegExp_Checker::DedupSetByLetter(Pos_Set set) {
 // Follow[x] := Follow[x] ++ chain. The copies are appended behind the chain the slot already
 // holds: the same elements in the same order as a fresh copy of the whole union, without copying
 // the old part again (a symbol under k stars collects k copies of its first positions).
-void RegExp_Checker::AppendToFollow(int nNodeNum, Node_Info* chain) {
-  if (!m_pFollow || nNodeNum < 0 || nNodeNum >= m_nSetSlots) return;
-  Pos_Set slot = m_pFollow[nNodeNum];
-  if (!slot) slot = m_pFollow[nNodeNum] = TakeInfo();
-  Node_Info* copies = UnionSets(chain, nullptr, 0);
+void AppendToFollow(RegExp_Checker& ck, int nNodeNum, Node_Info* chain) {
+  if (!ck.m_pFollow || nNodeNum < 0 || nNodeNum >= ck.m_nSetSlots) return;
+  Pos_Set slot = ck.m_pFollow[nNodeNum];
+  if (!slot) slot = ck.m_pFollow[nNodeNum] = ck.TakeInfo();
+  Node_Info* copies = ck.UnionSets(chain, nullptr, 0);
   if (!copies) return;
   Node_Info* last = copies->pTail;
   copies->pTail = nullptr;
@@ -272,58 +326,12 @@ void RegExp_Checker::AppendToFollow(int nNodeNum, Node_Info* chain) {
   slot->pTail = last;
 }
 
-// First and Last of one node from its operands' sets: '+' unites both, '@' takes the right
-// operand's First (Last) too only when the left (right) one is nullable, '*' copies its operand's
-// sets. With bCounters '!' and every counter but one with upper bound 0 copy them too. A symbol
-// leaf gets its own position; other nodes keep their slots.
-void RegExp_Checker::ComputeNodeFirstLast(Tree_Node* node, bool bCounters) {
-  Node_Info* info = node->pInfo;
-  if (!info->bIsOp) {
-    if (IsSymbolLeaf(info)) {
-      SetSlot(m_pFirst, node, LeafSet(node));
-      SetSlot(m_pLast, node, LeafSet(node));
-    }
-    return;
-  }
-  Tree_Node* L = node->pLeft;
-  Tree_Node* R = node->pRight;
-  switch (info->cSymbol) {
-    case '+':
-      SetSlot(m_pFirst, node,
-              MakeSet(UnionSets(Elements(GetSlot(m_pFirst, L)), Elements(GetSlot(m_pFirst, R)), 0)));
-      SetSlot(m_pLast, node,
-              MakeSet(UnionSets(Elements(GetSlot(m_pLast, L)), Elements(GetSlot(m_pLast, R)), 0)));
-      break;
-    case '@':
-      SetSlot(m_pFirst, node,
-              MakeSet(UnionSets(Elements(GetSlot(m_pFirst, L)),
-                                L->pInfo->bNullable ? Elements(GetSlot(m_pFirst, R)) : nullptr,
-                                0)));
-      SetSlot(m_pLast, node,
-              MakeSet(R->pInfo->bNullable
-                          ? UnionSets(Elements(GetSlot(m_pLast, L)), Elements(GetSlot(m_pLast, R)), 0)
-                          : CopyChain(GetSlot(m_pLast, R))));
-      break;
-    case '!':  // one or more: the counter [1,]
-    case '[':
-      // An unbounded counter iterates like a star; upper bound 0 allows no position.
-      if (!bCounters || IsZeroCounter(info)) break;
-      [[fallthrough]];
-    case '*':
-      SetSlot(m_pFirst, node, MakeSet(CopyChain(GetSlot(m_pFirst, L))));
-      SetSlot(m_pLast, node, MakeSet(CopyChain(GetSlot(m_pLast, L))));
-      break;
-    default:
-      break;
-  }
-}
-
 void RegExp_Checker::ComputeFirstLastFollow(Tree_Node* node) {
   if (!node) return;
   ComputeFirstLastFollow(node->pLeft);
   ComputeFirstLastFollow(node->pRight);
   // '?', '!' and counters are unfolded before these sets are read.
-  ComputeNodeFirstLast(node, false);
+  ComputeNodeFirstLast(*this, node, false);
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) return;
   // Follow: in e1e2 every last position of e1 is followed by the first positions of e2; in e*
@@ -336,9 +344,9 @@ void RegExp_Checker::ComputeFirstLastFollow(Tree_Node* node) {
     from = L;
   else
     return;
-  Node_Info* first = Elements(GetSlot(m_pFirst, from));
-  for (Node_Info* x = Elements(GetSlot(m_pLast, L)); x; x = x->pNext)
-    AppendToFollow(x->nNodeNum, first);
+  Node_Info* first = Elements(GetSlot(*this, m_pFirst, from));
+  for (Node_Info* x = Elements(GetSlot(*this, m_pLast, L)); x; x = x->pNext)
+    AppendToFollow(*this, x->nNodeNum, first);
 }
 
 void RegExp_Checker::ComputeFirstLastFollowAlt(Tree_Node* node) { ComputeFirstLastFollow(node); }
@@ -347,7 +355,7 @@ void RegExp_Checker::ComputeFirstLast(Tree_Node* node) {
   if (!node) return;
   ComputeFirstLast(node->pLeft);
   ComputeFirstLast(node->pRight);
-  ComputeNodeFirstLast(node, true);
+  ComputeNodeFirstLast(*this, node, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -359,7 +367,7 @@ void RegExp_Checker::ComputeFirst(Tree_Node* node, int bSkipRepeated) {
   ComputeFirst(node->pRight, 0);
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
-    SetSlot(m_pFirst, node, IsSymbolLeaf(info) ? LeafSet(node) : nullptr);
+    SetSlot(*this, m_pFirst, node, IsSymbolLeaf(info) ? LeafSet(node) : nullptr);
     return;
   }
   Tree_Node* L = node->pLeft;
@@ -367,27 +375,27 @@ void RegExp_Checker::ComputeFirst(Tree_Node* node, int bSkipRepeated) {
   Node_Info* chain = nullptr;
   switch (info->cSymbol) {
     case '+':
-      chain = UnionSets(Elements(GetSlot(m_pFirst, L)), Elements(GetSlot(m_pFirst, R)),
-                        bSkipRepeated);
+      chain = UnionSets(Elements(GetSlot(*this, m_pFirst, L)),
+                        Elements(GetSlot(*this, m_pFirst, R)), bSkipRepeated);
       break;
     case '@':
-      chain = UnionSets(Elements(GetSlot(m_pFirst, L)),
-                        L->pInfo->bNullable ? Elements(GetSlot(m_pFirst, R)) : nullptr,
+      chain = UnionSets(Elements(GetSlot(*this, m_pFirst, L)),
+                        L->pInfo->bNullable ? Elements(GetSlot(*this, m_pFirst, R)) : nullptr,
                         bSkipRepeated);
       break;
     case '[':
       if (IsZeroCounter(info)) break;  // at most the empty word: no positions
-      chain = CopyChain(GetSlot(m_pFirst, L));
+      chain = CopyChain(*this, GetSlot(*this, m_pFirst, L));
       break;
     case '*':
     case '?':
     case '!':
-      chain = CopyChain(GetSlot(m_pFirst, L));
+      chain = CopyChain(*this, GetSlot(*this, m_pFirst, L));
       break;
     default:
       return;
   }
-  SetSlot(m_pFirst, node, MakeSetOrNull(chain));
+  SetSlot(*this, m_pFirst, node, MakeSetOrNull(chain));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -399,7 +407,7 @@ void RegExp_Checker::ComputeFollowLast(Tree_Node* node, int bSkipRepeated) {
   ComputeFollowLast(node->pRight, bSkipRepeated);
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
-    SetSlot(m_pFollowLast, node, nullptr);
+    SetSlot(*this, m_pFollowLast, node, nullptr);
     return;
   }
   Tree_Node* L = node->pLeft;
@@ -407,45 +415,45 @@ void RegExp_Checker::ComputeFollowLast(Tree_Node* node, int bSkipRepeated) {
   Node_Info* chain = nullptr;
   switch (info->cSymbol) {
     case '+':
-      chain = UnionSets(Elements(GetSlot(m_pFollowLast, L)), Elements(GetSlot(m_pFollowLast, R)),
-                        bSkipRepeated);
+      chain = UnionSets(Elements(GetSlot(*this, m_pFollowLast, L)),
+                        Elements(GetSlot(*this, m_pFollowLast, R)), bSkipRepeated);
       break;
     case '@':
       if (R->pInfo->bNullable) {
-        Node_Info* middle = UnionSets(Elements(GetSlot(m_pFollowLast, L)),
-                                      Elements(GetSlot(m_pFirst, R)), bSkipRepeated);
-        chain = UnionSets(Elements(GetSlot(m_pFollowLast, R)), middle, bSkipRepeated);
+        Node_Info* middle = UnionSets(Elements(GetSlot(*this, m_pFollowLast, L)),
+                                      Elements(GetSlot(*this, m_pFirst, R)), bSkipRepeated);
+        chain = UnionSets(Elements(GetSlot(*this, m_pFollowLast, R)), middle, bSkipRepeated);
         FreeChain(middle);
       } else {
-        chain = UnionSets(Elements(GetSlot(m_pFollowLast, R)), nullptr, bSkipRepeated);
+        chain = UnionSets(Elements(GetSlot(*this, m_pFollowLast, R)), nullptr, bSkipRepeated);
       }
       break;
     case '*':
     case '!':
-      chain = UnionIterSets(Elements(GetSlot(m_pFollowLast, L)), Elements(GetSlot(m_pFirst, L)),
-                            bSkipRepeated);
+      chain = UnionIterSets(*this, Elements(GetSlot(*this, m_pFollowLast, L)),
+                            Elements(GetSlot(*this, m_pFirst, L)), bSkipRepeated);
       break;
     case '?': {
-      chain = UnionSets(Elements(GetSlot(m_pFollowLast, L)), nullptr, bSkipRepeated);
-      Pos_Set own = GetSlot(m_pFollowLast, L);
+      chain = UnionSets(Elements(GetSlot(*this, m_pFollowLast, L)), nullptr, bSkipRepeated);
+      Pos_Set own = GetSlot(*this, m_pFollowLast, L);
       if (own) {
         FreeSet(own);
-        SetSlot(m_pFollowLast, L, nullptr);
+        SetSlot(*this, m_pFollowLast, L, nullptr);
       }
       break;
     }
     case '[':
       if (IsZeroCounter(info)) break;  // at most the empty word: no positions
       if (info->bRepeat)
-        chain = UnionIterSets(Elements(GetSlot(m_pFollowLast, L)),
-                              Elements(GetSlot(m_pFirst, L)), bSkipRepeated);
+        chain = UnionIterSets(*this, Elements(GetSlot(*this, m_pFollowLast, L)),
+                              Elements(GetSlot(*this, m_pFirst, L)), bSkipRepeated);
       else
-        chain = UnionSets(Elements(GetSlot(m_pFollowLast, L)), nullptr, bSkipRepeated);
+        chain = UnionSets(Elements(GetSlot(*this, m_pFollowLast, L)), nullptr, bSkipRepeated);
       break;
     default:
       return;
   }
-  SetSlot(m_pFollowLast, node, MakeSetOrNull(chain));
+  SetSlot(*this, m_pFollowLast, node, MakeSetOrNull(chain));
 }
 
 // The slots of this variant hold bare chains, and the First slots' sentinels are united as if
@@ -460,20 +468,23 @@ void RegExp_Checker::ComputeFollowLastAlt(Tree_Node* node) {
   Tree_Node* R = node->pRight;
   switch (info->cSymbol) {
     case '+':
-      SetSlot(m_pFollowLast, node,
-              UnionSets(GetSlot(m_pFollowLast, L), GetSlot(m_pFollowLast, R), 0));
+      SetSlot(*this, m_pFollowLast, node,
+              UnionSets(GetSlot(*this, m_pFollowLast, L), GetSlot(*this, m_pFollowLast, R), 0));
       break;
     case '@':
       if (R->pInfo->bNullable) {
-        Node_Info* middle = UnionSets(GetSlot(m_pFollowLast, L), GetSlot(m_pFirst, R), 0);
-        SetSlot(m_pFollowLast, node, UnionSets(GetSlot(m_pFollowLast, R), middle, 0));
+        Node_Info* middle =
+            UnionSets(GetSlot(*this, m_pFollowLast, L), GetSlot(*this, m_pFirst, R), 0);
+        SetSlot(*this, m_pFollowLast, node, UnionSets(GetSlot(*this, m_pFollowLast, R), middle, 0));
         FreeChain(middle);
       } else {
-        SetSlot(m_pFollowLast, node, UnionSets(GetSlot(m_pFollowLast, R), nullptr, 0));
+        SetSlot(*this, m_pFollowLast, node,
+                UnionSets(GetSlot(*this, m_pFollowLast, R), nullptr, 0));
       }
       break;
     case '*':
-      SetSlot(m_pFollowLast, node, UnionSets(GetSlot(m_pFollowLast, L), GetSlot(m_pFirst, L), 0));
+      SetSlot(*this, m_pFollowLast, node,
+              UnionSets(GetSlot(*this, m_pFollowLast, L), GetSlot(*this, m_pFirst, L), 0));
       break;
     default:
       break;

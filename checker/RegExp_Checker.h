@@ -193,10 +193,6 @@ class RegExp_Checker {
   RegExp_Checker(const RegExp_Checker&) = delete;
   RegExp_Checker& operator=(const RegExp_Checker&) = delete;
 
-  // Takes a node record: pops the Node_Info free list, else the next untouched record of the
-  // initial block, else refills; clears the record to zero. The record belongs to the pool; hand
-  // it back with FreeInfo or FreeSet.
-  Node_Info* TakeInfo();
   // Allocates a refill block of 256 records, puts records 2..256 on the free list and returns
   // the first record, cleared.
   Node_Info* NewInfoBlock();
@@ -234,11 +230,6 @@ class RegExp_Checker {
   // Deletes the second checker when there is one.
   void DeleteSubChecker();
 
-  // The number of set-array slots FreeAllSets walks: every slot the arrays were allocated with
-  // (m_nSetSlots). The node count may have changed since: rewrites lower it without renumbering
-  // the nodes that stay (the star normal form keeps the root's number).
-  int SetSlotsInUse() const;
-
   // Prints "freesetNum :%d  \n" with the number of records on the Node_Info free list and
   // returns that number.
   int CountFreeInfosDebug();
@@ -256,21 +247,15 @@ class RegExp_Checker {
   // operand to 0. Allocates cleared First and FollowLast arrays (no sets) and the colour array.
   // Returns the root (owned by the checker), or null.
   Tree_Node* ParseExpression(const char* text, int bZeroNullableMin);
-  // Parses and computes what the Glushkov automaton reads, and nothing more: First and Last of
-  // the root and the Follow set of every position (ComputeGlushkovSets), in records linear in the
-  // tree plus the automaton's transitions; the sets are those of ParseAndComputeSets, so the
-  // automaton is the same. Refuses, like ParseAndComputeSets, an expression whose sets pass
-  // kMaxSetRecords. Returns the root (owned by the checker), or null.
-  Tree_Node* ParseWithGlushkovSets(const char* text);
   // Parses and computes flex values, in-iteration flags, First sets (skipping repeated letters at
   // the root) and FollowLast sets (skipping repeated letters); allocates m_pVerified and the
   // colour array. Returns the root (owned by the checker), or null.
   Tree_Node* ParseWithFirstFollowLast(const char* text);
   // Parses (m_nNodes restarts at 0), lowers the lower bound of counters over nullable operands to
   // 0, computes First and Last sets and allocates a cleared letter/position matrix. Its "where"
-  // line names the text: "Error Expression!where(%s)\n". Guarded like the entries below by the
-  // set budget, and by the size of the matrix (kMaxLetterPosMatrixBytes); m_pRoot is null after
-  // any failure.
+  // line names the text: "Error Expression!where(%s)\n". Guarded like ParseAndComputeSets by the
+  // set budget, and by the size of the matrix (LetterPosMatrixFits); m_pRoot is null after any
+  // failure.
   void ParseWithFirstLast(const char* text);
   // Parses (failure lines as ParseExpression), brings the tree into star normal form
   // (StarNormalForm), then computes First, Last and Follow sets (ComputeFirstLastFollowAlt) and
@@ -278,30 +263,6 @@ class RegExp_Checker {
   // tree before the rewrite. Refuses a tree whose sets pass the budget like ParseAndComputeSets.
   // Returns the root (owned by the checker), or null.
   Tree_Node* ParseWithFollowAlt(const char* text);
-
-  // Size budget of the sets kept for every node (Set_Budget.cpp). Some shapes need
-  // quadratically many set records (a long union a+a+...+a, a star over it); the entries that
-  // keep every node's sets (ParseAndComputeSets, ParseWithFirstFollowLast) first count the
-  // records their computations may take, and above kMaxSetRecords refuse the parse with the line
-  // "Error Expression!too large for its position sets\n" instead of exhausting memory.
-  static const double kMaxSetRecords;
-  // An upper bound of the set records the First, Last, Follow and FollowLast computations take
-  // for the tree below root.
-  static double CountSetRecords(const Tree_Node* root);
-  // True when the current tree's sets fit the budget; otherwise prints the line, frees the tree
-  // and the parse buffers, sets m_pRoot to null, sets m_bSetBudgetRefused and returns false.
-  bool SetsFitBudget();
-  // The same for ParseWithGlushkovSets: the records of the positions and of the automaton's
-  // transitions (CountGlushkovRecords).
-  bool GlushkovSetsFitBudget();
-  // The records ComputeGlushkovSets takes for the tree below root: linear in the tree plus one
-  // per transition of the Glushkov automaton.
-  static double CountGlushkovRecords(const Tree_Node* root);
-  // The refusal behind all of them: true when dRecords fits kMaxSetRecords.
-  bool RecordsFitBudget(double dRecords);
-  // An upper bound of the set records ParseWithFollowAlt takes for the tree (in star normal form)
-  // below root.
-  static double CountFollowAltRecords(const Tree_Node* root);
 
   // Pipeline steps.
   // Writes the postfix form of text into out (at least 2 x length + 1 bytes); false on a
@@ -316,10 +277,6 @@ class RegExp_Checker {
   bool BuildTreeFromPostfix(const char* postfix);
   // Structural check of a tree: operator arity, recursively.
   bool IsValidTree(Tree_Node* node);
-  // True when the recursive walks over the current tree, and over the automata of its positions,
-  // fit the stack in force: its height and its number of positions are at most
-  // DeepestWalkLevels(). Walks the tree without recursion, and only when the stack is short.
-  bool TreeFitsStack() const;
   // Gives an operand character not yet registered the next alphabet index.
   void RegisterLetter(char c);
   // -1 when c is not an operand character, else its alphabet index (-1 when not registered).
@@ -337,42 +294,10 @@ class RegExp_Checker {
   // Prints the tree in infix form on standard output.
   void PrintTreeDebug(Tree_Node* node);
 
-  // Parse pipeline internals, shared by every parse entry (an entry runs BeginParse, its own
-  // tables, BuildAndCheckTree, its own steps, then FreeParseBuffers).
-  // Resets the tree fields, applies the length limit, releases the letter arrays of an earlier
-  // parse, allocates the parse-time buffers and converts text to postfix. Returns the buffer
-  // length L = 2 x length + 1, or 0 after printing the failure line (buffers released).
-  int BeginParse(const char* text);
-  // Allocates the colour array (L entries, all -1) and/or the letter counts (m_nLetters + 1,
-  // cleared), releasing earlier ones.
-  void AllocParseTables(int nLen, int bPosColor, int bLetterCount);
-  // Builds the tree from m_pszPostfix and checks it, then allocates the stamp arrays. On failure
-  // prints "Error Expression!\n" (bad build) or the "where" line (no valid tree; with the text in
-  // parentheses when whereText is not null), hands back every node built, releases the buffers
-  // and returns false. With bResetRenumber, m_nRenumberNext becomes 0 once the build succeeds
-  // (before the structural check).
-  bool BuildAndCheckTree(const char* whereText, bool bResetRenumber = false);
-  // Releases the parse-time buffers (postfix, stacks, letter characters).
-  void FreeParseBuffers();
-  // Hands back the nodes left on the node stack by a failed build.
-  void DiscardPartialTree();
-  // Allocates the two stamp arrays (m_nLetters + 1 entries, cleared) and zeroes their counters.
-  void AllocStampArrays();
-  // Releases the old set array (not the sets in it) and returns a cleared one of m_nNodes + 2
-  // slots, owned by the checker (FreeAllSets releases it).
-  Pos_Set* NewSetArray(Pos_Set* old);
-
   // ---- Position sets and node flags (Position_Sets.cpp, Node_Flags.cpp) ----
 
   // First, Last and Follow sets of the subtree (for symbols, '#', '~', '+', '@', '*').
   void ComputeFirstLastFollow(Tree_Node* node);
-  // The First, Last and Follow sets of ComputeFirstLastFollow for the Glushkov automaton, each
-  // node moving its operands' First and Last chains up instead of copying them: afterwards the
-  // root's slots hold First(root) and Last(root), every position's Follow slot its Follow set,
-  // and the other First and Last slots are empty (Glushkov_Sets.cpp).
-  void ComputeGlushkovSets(Tree_Node* node);
-  // The step of ComputeGlushkovSets at one node, its operands done.
-  void GlushkovSetsOfNode(Tree_Node* node);
   // First sets of the subtree; bSkipRepeated acts in the top node's own union only.
   void ComputeFirst(Tree_Node* node, int bSkipRepeated);
   // FollowLast sets of the subtree; needs the First sets and the repeat flags. An iteration
@@ -384,21 +309,6 @@ class RegExp_Checker {
   // Writes dFlex of every visited node and sets bRepeat of '*', '!' and counter nodes; returns
   // the node's flex value.
   double ComputeFlex(Tree_Node* node, double dFactor);
-  // The flex value of a concatenation from its operands': -1.0 when both are nullable, the flex
-  // of the left (right) operand when only the right (left) one is, 1.0 when neither is.
-  static double ConcatFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
-                           double dFlexRight);
-  // The flex value of a union from its operands': unbounded (-1.0) when neither operand is
-  // nullable and one of them is unbounded (below 0), else the larger of the two as numbers.
-  static double UnionFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
-                          double dFlexRight);
-  // The ratio a counter's body's flex is held against to decide its repeat flag, from the
-  // counter's bound scaled by its factor: k / (k - 1), infinite (reached by no flex) for k = 1.
-  static double RepeatRatio(double dScaledBound);
-  // Whether a body's flex value reaches a counter's repeat ratio, so that the counter may follow
-  // itself: a bounded flex when it is at least the ratio, an unbounded one (below 0) whenever the
-  // ratio is finite.
-  static bool FlexReachesRatio(double dFlex, double dRatio);
 
   // a ++ b: a fresh chain of copies (elements of a, then of b; with bSkipSeenLetters b gives only
   // letters not seen before). Returns the first copy, whose pTail is the last, or null when
@@ -416,51 +326,12 @@ class RegExp_Checker {
   // First and Last sets of the subtree for ParseWithFirstLast: '*', '!' (as [1,]) and counters
   // copy their operand's sets, except a counter with upper bound 0, which has none; '?' has none.
   void ComputeFirstLast(Tree_Node* node);
-  // The First and Last rules of one node, shared by ComputeFirstLastFollow and ComputeFirstLast:
-  // the node's sets from its operands' (counters only with bCounters).
-  void ComputeNodeFirstLast(Tree_Node* node, bool bCounters);
   // The First, Last and Follow sets of ComputeFirstLastFollow (for ParseWithFollowAlt).
   void ComputeFirstLastFollowAlt(Tree_Node* node);
   // FollowLast for '+', '@' and '*' only, without the skip flag; the slots hold bare chains
   // (the first element carries pTail), and a First slot's sentinel is copied like an element.
   void ComputeFollowLastAlt(Tree_Node* node);
   void MarkIterNodes(Tree_Node* node);
-
-  // Set helpers.
-  // A fresh sentinel over a chain returned by UnionSets (which may be null): a set owned by the
-  // pool.
-  Pos_Set MakeSet(Node_Info* chain);
-  // The same, but null for a null chain.
-  Pos_Set MakeSetOrNull(Node_Info* chain);
-  // A fresh set holding one element for a symbol leaf.
-  Pos_Set LeafSet(Tree_Node* leaf);
-  // A fresh chain of copies of one set's elements (empty or null set: null).
-  Node_Info* CopyChain(Pos_Set set);
-  // Hands a bare chain returned by UnionSets back to the pool in one splice; null does nothing.
-  void FreeChain(Node_Info* chain);
-  // The set in a node's slot of a per-node array; null when the array or slot is missing.
-  Pos_Set GetSlot(Pos_Set* slots, Tree_Node* node) const;
-  // Stores a set in a node's slot; without such a slot the set goes back to the pool.
-  void SetSlot(Pos_Set* slots, Tree_Node* node, Pos_Set set);
-  // Moves of sets between slots, for the walks that build a node's sets from its children's.
-  // Stores a set in a slot; a different set the slot held goes back to the pool first.
-  void PutSet(Pos_Set* slot, Pos_Set set);
-  // Appends the elements of the set in *from at the end of head (a sentinel), hands the moved
-  // set's sentinel back to the pool and empties the slot; an empty slot adds nothing.
-  void MoveSet(Pos_Set head, Pos_Set* from);
-  // A set without elements in the slot goes back to the pool and the slot becomes null.
-  void TidySet(Pos_Set* slot);
-  // The three above in a row: the elements of the set in *from move to a fresh set in *slot (null
-  // when there are none) and *from becomes null.
-  void MoveSetUp(Pos_Set* slot, Pos_Set* from);
-  // UnionSets for the FollowLast of an iteration: b gives no position already copied.
-  Node_Info* UnionIterSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters);
-  // The copying behind both: with posStamp above 0 b gives no position already copied.
-  Node_Info* UnionChains(Node_Info* a, Node_Info* b, int bSkipSeenLetters, int posStamp);
-  // Follow[node] := Follow[node] ++ chain (an empty set is created first when missing).
-  void AppendToFollow(int nNodeNum, Node_Info* chain);
-  // Raises a generation counter (restarting the table when it would overflow); returns it.
-  int NextStamp(int* pStamps, int nEntries, int* pCounter);
 
   // ---- Determinism test with counters ----
   // (Determ_Counting.cpp)
@@ -600,11 +471,6 @@ class RegExp_Checker {
   // m_pSubChecker). Another value applies no star rule. At a conflict m_pConflictNode is the
   // node where it was found.
   bool CheckDetermStarMode(Tree_Node* pNode, int nStarMode);
-  // Mode 3's rule at a star whose body's FollowLast and First sets share a letter: prints the
-  // star, decides the text with the transition-table test on the second checker (created on
-  // demand) and hands the second checker's tree and sets back. False when the text is refused.
-  // *pTextLength (when given) receives the length of the printed text (0 when there is none).
-  bool StarTextPassesTableTest(Tree_Node* pStar, std::size_t* pTextLength = nullptr);
   // Needs the tree of ParseWithFirstLast: the First and Last sets of every node and the cleared
   // letter/position matrix. Refuses a First set that holds one symbol at two positions, and a
   // Follow pair (a last position of a left part, the letter of a first position of what follows
@@ -617,15 +483,6 @@ class RegExp_Checker {
   // its positions in m_nConflictPos1. A missing set gives false.
   bool HasSameLetterDiffPos(Pos_Set pSetA, Pos_Set pSetB);
 
-  // The letter/position matrix of ParseWithFirstLast is (nodes + 2) x (letters + 1) bytes; above
-  // kMaxLetterPosMatrixBytes the entry refuses the parse with the line
-  // "Error Expression!too large for its letter-position matrix\n". The parser's length limit
-  // keeps every accepted text below it (at most about 300000 nodes x 65 letters).
-  static const double kMaxLetterPosMatrixBytes;
-  static bool LetterPosMatrixFits(double dNodes, double dLetters);
-  // m_pVerified with at least nBytes bytes: kept when large enough, else a cleared one.
-  void EnsureVerified(int nBytes);
-
   // ---- Conflict explanation, display marks and printing ----
   // (Print_Expr.cpp, Conflict_Explain.cpp, Conflict_Parts.cpp)
   // Every text returned here is malloc'ed and freed by the caller; null is "no text".
@@ -633,11 +490,6 @@ class RegExp_Checker {
   // Prints the subtree as an infix expression ("(a+b)c", "(ab)*", "a[2,-1]", "(ab)!"). Null for
   // a null node or a node kind it cannot print.
   char* ExprToString(Tree_Node* pNode);
-  // Writes the bounds of a counter node as ExprToString prints them, "[m,n]" with n -1 when
-  // unbounded, into pszBuf (zero-terminated, cut at nBufSize bytes; null with 0 writes nothing)
-  // and returns the length of the whole text. kBoundsTextSize bytes hold any bounds.
-  static constexpr int kBoundsTextSize = 700;  // "%.0lf" of a double: at most 309 digits, a sign
-  static int CounterBoundsText(const Node_Info* info, char* pszBuf, int nBufSize);
 
   // Writes the explanation of a conflict of kinds (nKind1, nKind2) found at pNode into a fresh
   // m_pszReason (300000 bytes, cut at the bound), fills m_pDiag and colours the positions of the
@@ -691,16 +543,6 @@ class RegExp_Checker {
   // parser would refuse it (2 x length + 1 >= kMaxExpressionBuffer); the length is computed
   // before anything is written. Reads nothing of the checker but the tree.
   char* ExpandToPlainText(Tree_Node* node);
-  // The same text with the optional copies of a bounded counter nested instead of side by side:
-  // e[m,n] is m copies "(e)", then "(e(e(...(e+~)...)+~)+~)" with n - m copies of e (a union e
-  // in parentheses in all but the last). The language and the positions, in order, are those of
-  // ExpandToPlainText, but each copy follows only the one before, so the Glushkov automaton
-  // stays linear in the bounds. The text may be longer than ExpandToPlainText's (by two
-  // characters per nested union copy); null as ExpandToPlainText, and also when this text is
-  // too long for the parser.
-  char* ExpandToNestedText(Tree_Node* node);
-  // The printer behind both.
-  char* ExpandPlain(Tree_Node* node, bool bNested);
   // Tidies a parsed tree in place, post-order: drops "~" and "#" operands that add nothing and
   // collapses nested unary operators. A node never moves (a child replacing it is copied into
   // it), so parents and m_pRoot stay valid; removed nodes go back to the pool and m_nNodes
@@ -719,14 +561,105 @@ class RegExp_Checker {
   // Post-order: numbers the nodes from m_nRenumberNext.
   void RenumberNodes(Tree_Node* node);
 
-  // Helpers of the counter-free printer.
-  static constexpr std::size_t kPlainTextTooLong = ~static_cast<std::size_t>(0);
-  // Length of the counter-free text of the subtree, or kPlainTextTooLong when it cannot be
-  // printed or reaches the parser's limit.
-  std::size_t PlainTextLength(Tree_Node* node, bool bNested = false);
-  // Writes the counter-free text of the subtree at out (its length known from PlainTextLength)
-  // and returns the end of what it wrote. bNested: the text of ExpandToNestedText.
-  char* WritePlainText(Tree_Node* node, char* out, bool bNested = false);
+  // ---- Used by the engines and tests, not part of the checker's interface ----
+  // The automata, the front end's tree view, the checker's determinism walks and the test suites
+  // call these directly; a caller of the checker needs none of them. Steps that only the
+  // checker's own files share are free functions in checker/Checker_Internals.h.
+
+  // Pools (Checker_Pools.cpp, Parser.cpp).
+  // Takes a node record: pops the Node_Info free list, else the next untouched record of the
+  // initial block, else refills; clears the record to zero. The record belongs to the pool; hand
+  // it back with FreeInfo or FreeSet.
+  Node_Info* TakeInfo();
+  // Releases the old set array (not the sets in it) and returns a cleared one of m_nNodes + 2
+  // slots, owned by the checker (FreeAllSets releases it).
+  Pos_Set* NewSetArray(Pos_Set* old);
+
+  // The automata's parse entry (Glushkov_Sets.cpp).
+  // Parses and computes what the Glushkov automaton reads, and nothing more: First and Last of
+  // the root and the Follow set of every position, in records linear in the tree plus the
+  // automaton's transitions; the sets are those of ParseAndComputeSets, so the
+  // automaton is the same. Refuses, like ParseAndComputeSets, an expression whose sets pass
+  // kMaxSetRecords. Returns the root (owned by the checker), or null.
+  Tree_Node* ParseWithGlushkovSets(const char* text);
+
+  // Set budget (Set_Budget.cpp).
+  // The size budget of the sets kept for every node. Some shapes need
+  // quadratically many set records (a long union a+a+...+a, a star over it); the entries that
+  // keep every node's sets (ParseAndComputeSets, ParseWithFirstFollowLast) first count the
+  // records their computations may take, and above kMaxSetRecords refuse the parse with the line
+  // "Error Expression!too large for its position sets\n" instead of exhausting memory.
+  static const double kMaxSetRecords;
+  // An upper bound of the set records the First, Last, Follow and FollowLast computations take
+  // for the tree below root.
+  static double CountSetRecords(const Tree_Node* root);
+  // The records ParseWithGlushkovSets takes for the tree below root: linear in the tree plus one
+  // per transition of the Glushkov automaton.
+  static double CountGlushkovRecords(const Tree_Node* root);
+  // An upper bound of the set records ParseWithFollowAlt takes for the tree (in star normal form)
+  // below root.
+  static double CountFollowAltRecords(const Tree_Node* root);
+
+  // Letter/position matrix budget (Parser.cpp).
+  // The letter/position matrix of ParseWithFirstLast is (nodes + 2) x (letters + 1) bytes; above
+  // 256 MiB the entry refuses the parse with the line
+  // "Error Expression!too large for its letter-position matrix\n". The parser's length limit
+  // keeps every accepted text below it (at most about 300000 nodes x 65 letters).
+  static bool LetterPosMatrixFits(double dNodes, double dLetters);
+
+  // Flex rules of the counter walks (Node_Flags.cpp).
+  // The flex value of a union from its operands': unbounded (-1.0) when neither operand is
+  // nullable and one of them is unbounded (below 0), else the larger of the two as numbers.
+  static double UnionFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
+                          double dFlexRight);
+  // The ratio a counter's body's flex is held against to decide its repeat flag, from the
+  // counter's bound scaled by its factor: k / (k - 1), infinite (reached by no flex) for k = 1.
+  static double RepeatRatio(double dScaledBound);
+  // Whether a body's flex value reaches a counter's repeat ratio, so that the counter may follow
+  // itself: a bounded flex when it is at least the ratio, an unbounded one (below 0) whenever the
+  // ratio is finite.
+  static bool FlexReachesRatio(double dFlex, double dRatio);
+
+  // Sets over chains (Position_Sets.cpp).
+  // A fresh sentinel over a chain returned by UnionSets (which may be null): a set owned by the
+  // pool.
+  Pos_Set MakeSet(Node_Info* chain);
+  // The same, but null for a null chain.
+  Pos_Set MakeSetOrNull(Node_Info* chain);
+  // A fresh set holding one element for a symbol leaf.
+  Pos_Set LeafSet(Tree_Node* leaf);
+  // Hands a bare chain returned by UnionSets back to the pool in one splice; null does nothing.
+  void FreeChain(Node_Info* chain);
+
+  // Moves of sets between slots, for the counter walks that build a node's sets from its
+  // children's (Determ_Counting.cpp, Determ_Walk.h, Determ_Flex.cpp; Position_Sets.cpp).
+  // Stores a set in a slot; a different set the slot held goes back to the pool first.
+  void PutSet(Pos_Set* slot, Pos_Set set);
+  // Appends the elements of the set in *from at the end of head (a sentinel), hands the moved
+  // set's sentinel back to the pool and empties the slot; an empty slot adds nothing.
+  void MoveSet(Pos_Set head, Pos_Set* from);
+  // A set without elements in the slot goes back to the pool and the slot becomes null.
+  void TidySet(Pos_Set* slot);
+  // The three above in a row: the elements of the set in *from move to a fresh set in *slot (null
+  // when there are none) and *from becomes null.
+  void MoveSetUp(Pos_Set* slot, Pos_Set* from);
+
+  // Counter bounds as text, for the front end's tree view (Print_Expr.cpp).
+  // Writes the bounds of a counter node as ExprToString prints them, "[m,n]" with n -1 when
+  // unbounded, into pszBuf (zero-terminated, cut at nBufSize bytes; null with 0 writes nothing)
+  // and returns the length of the whole text. kBoundsTextSize bytes hold any bounds.
+  static constexpr int kBoundsTextSize = 700;  // "%.0lf" of a double: at most 309 digits, a sign
+  static int CounterBoundsText(const Node_Info* info, char* pszBuf, int nBufSize);
+
+  // The language tester's counter-free text (Plain_Text.cpp).
+  // The same text with the optional copies of a bounded counter nested instead of side by side:
+  // e[m,n] is m copies "(e)", then "(e(e(...(e+~)...)+~)+~)" with n - m copies of e (a union e
+  // in parentheses in all but the last). The language and the positions, in order, are those of
+  // ExpandToPlainText, but each copy follows only the one before, so the Glushkov automaton
+  // stays linear in the bounds. The text may be longer than ExpandToPlainText's (by two
+  // characters per nested union copy); null as ExpandToPlainText, and also when this text is
+  // too long for the parser.
+  char* ExpandToNestedText(Tree_Node* node);
 };
 
 #endif

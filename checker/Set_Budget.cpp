@@ -14,6 +14,7 @@
 // itself too large (a star over a union of thousands of symbols).
 #include <cstdio>
 
+#include "checker/Checker_Internals.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -139,20 +140,22 @@ double RegExp_Checker::CountGlushkovRecords(const Tree_Node* root) {
   return total;
 }
 
-bool RegExp_Checker::SetsFitBudget() { return RecordsFitBudget(CountSetRecords(m_pRoot)); }
-
-bool RegExp_Checker::GlushkovSetsFitBudget() {
-  return RecordsFitBudget(CountGlushkovRecords(m_pRoot));
+bool SetsFitBudget(RegExp_Checker& ck) {
+  return RecordsFitBudget(ck, ck.CountSetRecords(ck.m_pRoot));
 }
 
-bool RegExp_Checker::RecordsFitBudget(double dRecords) {
-  if (dRecords <= kMaxSetRecords) return true;
-  m_bSetBudgetRefused = 1;
+bool GlushkovSetsFitBudget(RegExp_Checker& ck) {
+  return RecordsFitBudget(ck, ck.CountGlushkovRecords(ck.m_pRoot));
+}
+
+bool RecordsFitBudget(RegExp_Checker& ck, double dRecords) {
+  if (dRecords <= RegExp_Checker::kMaxSetRecords) return true;
+  ck.m_bSetBudgetRefused = 1;
   std::printf("Error Expression!too large for its position sets\n");
   std::fflush(stdout);
-  FreeTree(m_pRoot);
-  m_pRoot = nullptr;
-  FreeParseBuffers();
+  ck.FreeTree(ck.m_pRoot);
+  ck.m_pRoot = nullptr;
+  FreeParseBuffers(ck);
   return false;
 }
 

@@ -23,6 +23,7 @@
 //
 // Cost: linear; the walks recurse along the depth of the tree (the program runs with the deep
 // stack of Deep_Stack.h), and a chain of stars inside a body is removed by a loop.
+#include "checker/Checker_Internals.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
@@ -114,8 +115,8 @@ void RegExp_Checker::StarNormalInner(Tree_Node* node) {
 // Parse entry
 
 Tree_Node* RegExp_Checker::ParseWithFollowAlt(const char* text) {
-  if (!BeginParse(text)) return nullptr;
-  if (!BuildAndCheckTree(nullptr)) return nullptr;
+  if (!BeginParse(*this, text)) return nullptr;
+  if (!BuildAndCheckTree(*this, nullptr)) return nullptr;
 
   // The arrays are sized before the rewrite: it lowers m_nNodes but keeps the root's number.
   m_pFirst = NewSetArray(m_pFirst);
@@ -123,7 +124,7 @@ Tree_Node* RegExp_Checker::ParseWithFollowAlt(const char* text) {
   m_pFollow = NewSetArray(m_pFollow);
   m_pFollowLast = NewSetArray(m_pFollowLast);
   StarNormalForm(m_pRoot);
-  if (!RecordsFitBudget(CountFollowAltRecords(m_pRoot))) {
+  if (!RecordsFitBudget(*this, CountFollowAltRecords(m_pRoot))) {
     FreeAndClear(m_pFirst);
     FreeAndClear(m_pLast);
     FreeAndClear(m_pFollow);
@@ -133,6 +134,6 @@ Tree_Node* RegExp_Checker::ParseWithFollowAlt(const char* text) {
   ComputeFirstLastFollowAlt(m_pRoot);
   ComputeFollowLastAlt(m_pRoot);
 
-  FreeParseBuffers();
+  FreeParseBuffers(*this);
   return m_pRoot;
 }
