@@ -45,6 +45,25 @@ bool GlushkovSetsFitBudget(RegExp_Checker& ck);
 // The refusal behind both: true when dRecords fits kMaxSetRecords.
 bool RecordsFitBudget(RegExp_Checker& ck, double dRecords);
 
+// ---- Sets and their moves between slots (Position_Sets.cpp) ----
+// For the walks that build a node's sets from its children's (the determinism tests with
+// counters, the single-pass test, the Glushkov sets).
+
+// A fresh sentinel over a chain returned by UnionSets, or null for a null chain.
+Pos_Set MakeSetOrNull(RegExp_Checker& ck, Node_Info* chain);
+// A fresh set holding one element for a symbol leaf.
+Pos_Set LeafSet(RegExp_Checker& ck, Tree_Node* leaf);
+// Stores a set in a slot; a different set the slot held goes back to the pool first.
+void PutSet(RegExp_Checker& ck, Pos_Set* slot, Pos_Set set);
+// Appends the elements of the set in *from at the end of head (a sentinel), hands the moved
+// set's sentinel back to the pool and empties the slot; an empty slot adds nothing.
+void MoveSet(RegExp_Checker& ck, Pos_Set head, Pos_Set* from);
+// A set without elements in the slot goes back to the pool and the slot becomes null.
+void TidySet(RegExp_Checker& ck, Pos_Set* slot);
+// The three above in a row: the elements of the set in *from move to a fresh set in *slot (null
+// when there are none) and *from becomes null.
+void MoveSetUp(RegExp_Checker& ck, Pos_Set* slot, Pos_Set* from);
+
 // ---- Slots, stamps and Follow sets (Position_Sets.cpp) ----
 
 // The set in a node's slot of a per-node array; null when the array or slot is missing.

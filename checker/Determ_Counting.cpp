@@ -84,16 +84,16 @@ struct CountingStep {
     }
     // The node's First slot is taken before the comparison: a clash leaves it empty, the
     // operands' sets where the report reads them.
-    ck.PutSet(first, ck.TakeInfo());
+    PutSet(ck, first, ck.TakeInfo());
     if (HasElements(*firstR) && w.LettersClash(*firstL, *firstR))
       return Conflict(kKindFirst, kKindFirst, false);
-    ck.MoveSet(*first, firstL);
-    ck.MoveSet(*first, firstR);
-    ck.TidySet(first);
-    ck.PutSet(followLast, ck.TakeInfo());
-    ck.MoveSet(*followLast, followL);
-    ck.MoveSet(*followLast, followR);
-    ck.TidySet(followLast);
+    MoveSet(ck, *first, firstL);
+    MoveSet(ck, *first, firstR);
+    TidySet(ck, first);
+    PutSet(ck, followLast, ck.TakeInfo());
+    MoveSet(ck, *followLast, followL);
+    MoveSet(ck, *followLast, followR);
+    TidySet(ck, followLast);
     return true;
   }
 
@@ -152,11 +152,11 @@ struct CountingStep {
     Pos_Set* firstL = FirstOf(L);
     Pos_Set* followL = FollowLastOf(L);
     Node_Info* chain = ck.UnionSets(ChainOf(*followL), ChainOf(*firstL), 1);
-    ck.PutSet(followLast, ck.MakeSetOrNull(chain));
-    ck.PutSet(first, ck.TakeInfo());
-    ck.MoveSet(*first, firstL);
+    PutSet(ck, followLast, MakeSetOrNull(ck, chain));
+    PutSet(ck, first, ck.TakeInfo());
+    MoveSet(ck, *first, firstL);
     w.Release(followL);
-    ck.TidySet(first);
+    TidySet(ck, first);
     return true;
   }
 
@@ -170,12 +170,12 @@ struct CountingStep {
     *pFlexOut = -1.0;
     Pos_Set* firstL = FirstOf(L);
     Pos_Set* followL = FollowLastOf(L);
-    ck.MoveSetUp(first, firstL);
+    MoveSetUp(ck, first, firstL);
     if (*followL != nullptr) {
-      ck.PutSet(followLast, ck.TakeInfo());
-      ck.MoveSet(*followLast, followL);
+      PutSet(ck, followLast, ck.TakeInfo());
+      MoveSet(ck, *followLast, followL);
     } else {
-      ck.PutSet(followLast, nullptr);
+      PutSet(ck, followLast, nullptr);
     }
     return true;
   }
@@ -185,9 +185,8 @@ struct CountingStep {
   // letters. A counter with upper bound 0 has no positions and its body is not tested.
   bool Counter(double dFactor, double* pFlexOut) {
     bool bRepeats = false;
-    switch (ApplyCounterRules(ck, &RegExp_Checker::CheckDetermCounting, node, bInIteration,
-                              dFactor, nExplain, bListElements, first, followLast, &bRepeats,
-                              pFlexOut)) {
+    switch (ApplyCounterRules(ck, &RegExp_Checker::CheckDetermCounting, node, bInIteration, dFactor,
+                              nExplain, bListElements, first, followLast, &bRepeats, pFlexOut)) {
       case kCounterEmpty:
         return true;
       case kCounterBodyFailed:
@@ -223,11 +222,11 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
   Pos_Set* followLast = &m_pFollowLast[info->nNodeNum];
 
   if (!info->bIsOp) {
-    PutSet(followLast, nullptr);
+    PutSet(*this, followLast, nullptr);
     // '#', '~' and symbols that occur once never enter a set.
     bool bEntersSets = IsSymbolChar(info->cSymbol) &&
                        (m_pLetterCount == nullptr || m_pLetterCount[info->nLetter] >= 2);
-    PutSet(first, bEntersSets ? LeafSet(pNode) : nullptr);
+    PutSet(*this, first, bEntersSets ? LeafSet(*this, pNode) : nullptr);
     return true;
   }
 

@@ -109,8 +109,8 @@ bool RegExp_Checker::CheckDetermCountingFlags(Tree_Node* pNode, int nExplain,
   Pos_Set* followLast = &m_pFollowLast[info->nNodeNum];
   if (IsZeroCounter(info)) {
     m_pConflictNode = nullptr;
-    PutSet(first, nullptr);
-    PutSet(followLast, nullptr);
+    PutSet(*this, first, nullptr);
+    PutSet(*this, followLast, nullptr);
     return true;
   }
 
@@ -121,8 +121,8 @@ bool RegExp_Checker::CheckDetermCountingFlags(Tree_Node* pNode, int nExplain,
   m_pConflictNode = nullptr;
 
   if (!info->bIsOp) {
-    PutSet(followLast, nullptr);
-    PutSet(first, IsSymbolChar(info->cSymbol) ? LeafSet(pNode) : nullptr);
+    PutSet(*this, followLast, nullptr);
+    PutSet(*this, first, IsSymbolChar(info->cSymbol) ? LeafSet(*this, pNode) : nullptr);
     return true;
   }
 
@@ -138,8 +138,8 @@ bool RegExp_Checker::CheckDetermCountingFlags(Tree_Node* pNode, int nExplain,
       return true;
 
     case '?':
-      MoveSetUp(first, &m_pFirst[L->pInfo->nNodeNum]);
-      MoveSetUp(followLast, &m_pFollowLast[L->pInfo->nNodeNum]);
+      MoveSetUp(*this, first, &m_pFirst[L->pInfo->nNodeNum]);
+      MoveSetUp(*this, followLast, &m_pFollowLast[L->pInfo->nNodeNum]);
       return true;
 
     case '[':

@@ -154,8 +154,8 @@ bool RegExp_Checker::CheckDetermCountingOld(Tree_Node* pNode, unsigned char bInI
   Pos_Set* followLast = &m_pFollowLast[info->nNodeNum];
 
   if (!info->bIsOp) {
-    PutSet(followLast, nullptr);
-    PutSet(first, IsSymbolChar(info->cSymbol) ? LeafSet(pNode) : nullptr);
+    PutSet(*this, followLast, nullptr);
+    PutSet(*this, first, IsSymbolChar(info->cSymbol) ? LeafSet(*this, pNode) : nullptr);
     return true;
   }
 

@@ -103,13 +103,13 @@ struct FlexSets {
   // size: a copy left at every level of a nest of iterations over a long FollowLast set would
   // take that set's length times the depth.
   void IterFollowLast(Pos_Set* slot, Pos_Set* bodyFollowLast, Pos_Set bodyFirst, bool bWrap) {
-    ck.PutSet(slot, ck.TakeInfo());
-    ck.MoveSet(*slot, bodyFollowLast);
+    PutSet(ck, slot, ck.TakeInfo());
+    MoveSet(ck, *slot, bodyFollowLast);
     if (bWrap && HasElements(bodyFirst)) {
       AppendCopy(*slot, bodyFirst);
       ck.DedupSetByLetter(*slot);
     }
-    ck.TidySet(slot);
+    TidySet(ck, slot);
   }
 };
 
@@ -161,18 +161,18 @@ struct FlexStep {
     Pos_Set* followR = FollowLastOf(R);
 
     bool bRightHasFirst = HasElements(*firstR);
-    ck.PutSet(first, ck.TakeInfo());
-    ck.MoveSet(*first, firstL);
-    ck.MoveSet(*first, firstR);
+    PutSet(ck, first, ck.TakeInfo());
+    MoveSet(ck, *first, firstL);
+    MoveSet(ck, *first, firstR);
     if (bRightHasFirst && s.LetterRepeats(*first)) return false;
-    ck.TidySet(first);
+    TidySet(ck, first);
 
     bool bJoined = HasElements(*followL) && HasElements(*followR);
-    ck.PutSet(followLast, ck.TakeInfo());
-    ck.MoveSet(*followLast, followL);
-    ck.MoveSet(*followLast, followR);
+    PutSet(ck, followLast, ck.TakeInfo());
+    MoveSet(ck, *followLast, followL);
+    MoveSet(ck, *followLast, followR);
     if (bJoined) ck.DedupSetByLetter(*followLast);
-    ck.TidySet(followLast);
+    TidySet(ck, followLast);
     return true;
   }
 
@@ -197,24 +197,24 @@ struct FlexStep {
 
     // FollowLast(e1 e2): FollowLast(e2), then, when e2 is nullable, FollowLast(e1) and a copy
     // of First(e2). When e2 is not nullable FollowLast(e1) stays in its slot.
-    ck.PutSet(followLast, ck.TakeInfo());
-    ck.MoveSet(*followLast, followR);
+    PutSet(ck, followLast, ck.TakeInfo());
+    MoveSet(ck, *followLast, followR);
     if (bRightNullable) {
-      ck.MoveSet(*followLast, followL);
+      MoveSet(ck, *followLast, followL);
       s.AppendCopy(*followLast, *firstR);
       ck.DedupSetByLetter(*followLast);
     }
-    ck.TidySet(followLast);
+    TidySet(ck, followLast);
 
     // First(e1 e2): First(e1), then First(e2) when e1 is nullable. Otherwise First(e2) stays
     // in its slot.
-    ck.PutSet(first, ck.TakeInfo());
-    ck.MoveSet(*first, firstL);
+    PutSet(ck, first, ck.TakeInfo());
+    MoveSet(ck, *first, firstL);
     if (bLeftNullable && HasElements(*firstR)) {
-      ck.MoveSet(*first, firstR);
+      MoveSet(ck, *first, firstR);
       if (s.LetterRepeats(*first)) return false;
     }
-    ck.TidySet(first);
+    TidySet(ck, first);
     return true;
   }
 
@@ -226,7 +226,7 @@ struct FlexStep {
     if (HasElements(*firstL) && HasElements(*followL) && s.PositionsClash(*firstL, *followL))
       return false;
     s.IterFollowLast(followLast, followL, *firstL, true);
-    ck.MoveSetUp(first, firstL);
+    MoveSetUp(ck, first, firstL);
     return true;
   }
 
@@ -234,8 +234,8 @@ struct FlexStep {
   bool Option(double dFactor, double* pFlexOut) {
     if (!ck.CheckDetermFlex(node->pLeft, dFactor, pFlexOut)) return false;
     *pFlexOut = -1.0;
-    ck.MoveSetUp(first, firstL);
-    ck.MoveSetUp(followLast, followL);
+    MoveSetUp(ck, first, firstL);
+    MoveSetUp(ck, followLast, followL);
     return true;
   }
 
@@ -250,8 +250,8 @@ struct FlexStep {
     double n = info->dMax;
     if (!bUnbounded && n - 0.0 < 0.01) {
       // At most the empty word: no positions, the body is not visited.
-      ck.PutSet(first, nullptr);
-      ck.PutSet(followLast, nullptr);
+      PutSet(ck, first, nullptr);
+      PutSet(ck, followLast, nullptr);
       *pFlexOut = 1.0;
       return true;
     }
@@ -273,7 +273,7 @@ struct FlexStep {
         s.PositionsClash(*firstL, *followL))
       return false;
     s.IterFollowLast(followLast, followL, *firstL, info->bRepeat != 0);
-    ck.MoveSetUp(first, firstL);
+    MoveSetUp(ck, first, firstL);
     return true;
   }
 };
@@ -293,8 +293,8 @@ bool RegExp_Checker::CheckDetermFlex(Tree_Node* node, double dFactor, double* pF
   Pos_Set* followLast = &m_pFollowLast[info->nNodeNum];
 
   if (!info->bIsOp) {
-    PutSet(followLast, nullptr);
-    PutSet(first, IsSymbolChar(info->cSymbol) ? LeafSet(node) : nullptr);
+    PutSet(*this, followLast, nullptr);
+    PutSet(*this, first, IsSymbolChar(info->cSymbol) ? LeafSet(*this, node) : nullptr);
     *pFlexOut = 1.0;
     return true;
   }

@@ -116,7 +116,7 @@ class NoCountingWalk {
   void Store(Pos_Set* slots, Tree_Node* node, Pos_Set set) {
     int n = node->pInfo->nNodeNum;
     if (n >= 0 && n < m_ck.m_nSetSlots)
-      m_ck.PutSet(&slots[n], set);
+      PutSet(m_ck, &slots[n], set);
     else
       m_ck.FreeSet(set);
   }
@@ -128,8 +128,8 @@ class NoCountingWalk {
   // a followed by the elements of b (moved); null when neither has elements.
   Pos_Set Join(Pos_Set a, Pos_Set b) {
     Pos_Set head = a != nullptr ? a : m_ck.TakeInfo();
-    m_ck.MoveSet(head, &b);
-    m_ck.TidySet(&head);
+    MoveSet(m_ck, head, &b);
+    TidySet(m_ck, &head);
     return head;
   }
   // Appends copies of the elements of from to head (a set or null): the union of UnionSets
@@ -221,7 +221,7 @@ Pos_Set NoCountingWalk::AppendCopies(Pos_Set head, Pos_Set from, bool bSkipPosit
     head->pTail = copy;
     stamp(e);
   }
-  ck.TidySet(&head);
+  TidySet(ck, &head);
   return head;
 }
 
@@ -242,7 +242,7 @@ bool NoCountingWalk::Test(Tree_Node* node) {
 
   if (!info->bIsOp) {
     Store(m_ck.m_pFollowLast, node, nullptr);
-    Store(m_ck.m_pFirst, node, IsSymbolChar(info->cSymbol) ? m_ck.LeafSet(node) : nullptr);
+    Store(m_ck.m_pFirst, node, IsSymbolChar(info->cSymbol) ? LeafSet(m_ck, node) : nullptr);
     SetFlag(node, 1);
     return true;
   }

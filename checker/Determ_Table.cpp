@@ -26,9 +26,10 @@
 //     is not.
 //   - Every counter, whatever its bounds, enters its body's wrap-around like a star, and the star
 //     normal form removes stars only, so a counter inside a star enters the star's wrap-around a
-//     second time: a[1,1]a and (a[2,3])* fail although they are deterministic. '!' (one or more, [1,]) is treated as a counter: its body wraps around, so a!a
-//     fails as it should and (a!)* fails although it is deterministic. A counter with upper bound 0
-//     denotes at most the empty word: its body is not looked at and contributes no positions.
+//     second time: a[1,1]a and (a[2,3])* fail although they are deterministic. '!' (one or more,
+//     [1,]) is treated as a counter: its body wraps around, so a!a fails as it should and (a!)*
+//     fails although it is deterministic. A counter with upper bound 0 denotes at most the empty
+//     word: its body is not looked at and contributes no positions.
 //   - '#' contributes no positions and a concatenation ending in '#' has no last positions, but
 //     a part that no word passes through because of a '#' still enters its transitions: (a+a)#
 //     fails although its language is empty (and so deterministic); #(a+a) passes.
@@ -69,7 +70,7 @@ void JoinSets(RegExp_Checker& ck, Pos_Set* into, Pos_Set* from) {
     *from = nullptr;
     return;
   }
-  ck.MoveSet(*into, from);
+  MoveSet(ck, *into, from);
 }
 
 // The transitions from every element of last to the first positions; false at a filled cell.
@@ -113,8 +114,8 @@ bool RegExp_Checker::BuildGlushkovTable(Tree_Node* node, unsigned char bAddTrans
   if (!info->bIsOp) {
     // '#' and '~' contribute no position.
     if (IsSymbolLeaf(info)) {
-      SetSlot(*this, m_pFirst, node, LeafSet(node));
-      SetSlot(*this, m_pLast, node, LeafSet(node));
+      SetSlot(*this, m_pFirst, node, LeafSet(*this, node));
+      SetSlot(*this, m_pLast, node, LeafSet(*this, node));
     }
     return true;
   }
@@ -165,8 +166,8 @@ bool RegExp_Checker::BuildGlushkovTable(Tree_Node* node, unsigned char bAddTrans
       // '?': no sets; its operand contributes no positions to the parent.
       return true;
   }
-  TidySet(&first);
-  TidySet(&last);
+  TidySet(*this, &first);
+  TidySet(*this, &last);
   SetSlot(*this, m_pFirst, node, first);
   SetSlot(*this, m_pLast, node, last);
   return true;

@@ -61,14 +61,14 @@ struct Walk {
   void UnionSetsUp(Pos_Set* first, Pos_Set* followLast, Tree_Node* L, Tree_Node* R) {
     Pos_Set* firstL = &ck.m_pFirst[L->pInfo->nNodeNum];
     Pos_Set* firstR = &ck.m_pFirst[R->pInfo->nNodeNum];
-    ck.PutSet(first, ck.TakeInfo());
-    ck.MoveSet(*first, firstL);
-    ck.MoveSet(*first, firstR);
-    ck.TidySet(first);
-    ck.PutSet(followLast, ck.TakeInfo());
-    ck.MoveSet(*followLast, &ck.m_pFollowLast[L->pInfo->nNodeNum]);
-    ck.MoveSet(*followLast, &ck.m_pFollowLast[R->pInfo->nNodeNum]);
-    ck.TidySet(followLast);
+    PutSet(ck, first, ck.TakeInfo());
+    MoveSet(ck, *first, firstL);
+    MoveSet(ck, *first, firstR);
+    TidySet(ck, first);
+    PutSet(ck, followLast, ck.TakeInfo());
+    MoveSet(ck, *followLast, &ck.m_pFollowLast[L->pInfo->nNodeNum]);
+    MoveSet(ck, *followLast, &ck.m_pFollowLast[R->pInfo->nNodeNum]);
+    TidySet(ck, followLast);
   }
 
   // FollowLast(e1 e2) is FollowLast(e2), followed, when e2 is nullable, by FollowLast(e1) and the
@@ -79,22 +79,22 @@ struct Walk {
     Pos_Set* firstR = &ck.m_pFirst[R->pInfo->nNodeNum];
     Pos_Set* followL = &ck.m_pFollowLast[L->pInfo->nNodeNum];
     Pos_Set* followR = &ck.m_pFollowLast[R->pInfo->nNodeNum];
-    ck.PutSet(followLast, ck.TakeInfo());
-    ck.MoveSet(*followLast, followR);
+    PutSet(ck, followLast, ck.TakeInfo());
+    MoveSet(ck, *followLast, followR);
     if (R->pInfo->bNullable) {
-      ck.MoveSet(*followLast, followL);
+      MoveSet(ck, *followLast, followL);
       Node_Info* chain = ck.UnionSets((*followLast)->pNext, ChainOf(*firstR), 1);
-      ck.PutSet(followLast, ck.MakeSetOrNull(chain));
+      PutSet(ck, followLast, MakeSetOrNull(ck, chain));
     } else {
       Release(followL);
     }
-    ck.TidySet(followLast);
+    TidySet(ck, followLast);
 
-    ck.PutSet(first, ck.TakeInfo());
-    ck.MoveSet(*first, firstL);
-    if (L->pInfo->bNullable && HasElements(*firstR)) ck.MoveSet(*first, firstR);
+    PutSet(ck, first, ck.TakeInfo());
+    MoveSet(ck, *first, firstL);
+    if (L->pInfo->bNullable && HasElements(*firstR)) MoveSet(ck, *first, firstR);
     if (*firstR != nullptr) Release(firstR);
-    ck.TidySet(first);
+    TidySet(ck, first);
   }
 
   // The sets of an iteration or counter over the body L: First(L) moves up; FollowLast is
@@ -106,12 +106,12 @@ struct Walk {
     Pos_Set* followL = &ck.m_pFollowLast[L->pInfo->nNodeNum];
     if (bWrap && HasElements(*firstL)) {
       Node_Info* chain = ck.UnionSets(ChainOf(*followL), ChainOf(*firstL), 1);
-      ck.PutSet(followLast, ck.MakeSetOrNull(chain));
+      PutSet(ck, followLast, MakeSetOrNull(ck, chain));
       Release(followL);
     } else {
-      ck.MoveSetUp(followLast, followL);
+      MoveSetUp(ck, followLast, followL);
     }
-    ck.MoveSetUp(first, firstL);
+    MoveSetUp(ck, first, firstL);
   }
 };
 
@@ -131,18 +131,17 @@ enum Counter_Outcome { kCounterEmpty, kCounterBodyFailed, kCounterTested };
 // its body is not tested (kCounterEmpty). Otherwise *pbRepeats and *pFlexOut are set, unless the
 // body's test fails (kCounterBodyFailed).
 inline Counter_Outcome ApplyCounterRules(RegExp_Checker& ck, Body_Test test, Tree_Node* node,
-                                         unsigned char bInIteration, double dFactor,
-                                         int nExplain, unsigned char bListElements,
-                                         Pos_Set* first, Pos_Set* followLast, bool* pbRepeats,
-                                         double* pFlexOut) {
+                                         unsigned char bInIteration, double dFactor, int nExplain,
+                                         unsigned char bListElements, Pos_Set* first,
+                                         Pos_Set* followLast, bool* pbRepeats, double* pFlexOut) {
   Tree_Node* L = node->pLeft;
   const Node_Info* info = node->pInfo;
   // A negative upper bound is unbounded.
   double m = info->cSymbol == '!' ? 1.0 : info->dMin;
   double n = info->cSymbol == '!' ? -1.0 : info->dMax;
   if (n >= 0.0 && n - 0.0 < 0.01) {
-    ck.PutSet(first, nullptr);
-    ck.PutSet(followLast, nullptr);
+    PutSet(ck, first, nullptr);
+    PutSet(ck, followLast, nullptr);
     return kCounterEmpty;
   }
   double nReturnFlexLeft = -1.0;

@@ -31,8 +31,8 @@ void GlushkovSetsOfNode(RegExp_Checker& ck, Tree_Node* node) {
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
     if (IsSymbolLeaf(info)) {
-      SetSlot(ck, ck.m_pFirst, node, ck.LeafSet(node));
-      SetSlot(ck, ck.m_pLast, node, ck.LeafSet(node));
+      SetSlot(ck, ck.m_pFirst, node, LeafSet(ck, node));
+      SetSlot(ck, ck.m_pLast, node, LeafSet(ck, node));
     }
     return;
   }
@@ -50,7 +50,7 @@ void GlushkovSetsOfNode(RegExp_Checker& ck, Tree_Node* node) {
       *to = *from;
       *from = nullptr;
     } else {
-      ck.MoveSet(*to, from);
+      MoveSet(ck, *to, from);
     }
   };
   // Hands back the set of an operand's slot that no node above reads.

@@ -100,8 +100,8 @@ void ComputeNodeFirstLast(RegExp_Checker& ck, Tree_Node* node, bool bCounters) {
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
     if (IsSymbolLeaf(info)) {
-      SetSlot(ck, firsts, node, ck.LeafSet(node));
-      SetSlot(ck, lasts, node, ck.LeafSet(node));
+      SetSlot(ck, firsts, node, LeafSet(ck, node));
+      SetSlot(ck, lasts, node, LeafSet(ck, node));
     }
     return;
   }
@@ -164,14 +164,14 @@ Pos_Set RegExp_Checker::MakeSet(Node_Info* chain) {
   return set;
 }
 
-Pos_Set RegExp_Checker::MakeSetOrNull(Node_Info* chain) {
-  return chain ? MakeSet(chain) : nullptr;
+Pos_Set MakeSetOrNull(RegExp_Checker& ck, Node_Info* chain) {
+  return chain ? ck.MakeSet(chain) : nullptr;
 }
 
-Pos_Set RegExp_Checker::LeafSet(Tree_Node* leaf) {
-  Node_Info* element = TakeInfo();
+Pos_Set LeafSet(RegExp_Checker& ck, Tree_Node* leaf) {
+  Node_Info* element = ck.TakeInfo();
   CopyElementFields(element, leaf->pInfo);
-  Pos_Set set = TakeInfo();
+  Pos_Set set = ck.TakeInfo();
   set->pNext = element;
   set->pTail = element;
   return set;
@@ -198,12 +198,12 @@ void SetSlot(RegExp_Checker& ck, Pos_Set* slots, Tree_Node* node, Pos_Set set) {
     ck.FreeSet(set);
 }
 
-void RegExp_Checker::PutSet(Pos_Set* slot, Pos_Set set) {
-  if (*slot != nullptr && *slot != set) FreeSet(*slot);
+void PutSet(RegExp_Checker& ck, Pos_Set* slot, Pos_Set set) {
+  if (*slot != nullptr && *slot != set) ck.FreeSet(*slot);
   *slot = set;
 }
 
-void RegExp_Checker::MoveSet(Pos_Set head, Pos_Set* from) {
+void MoveSet(RegExp_Checker& ck, Pos_Set head, Pos_Set* from) {
   Pos_Set set = *from;
   if (set == nullptr) return;
   // Both chains end at their tails: the splice below relies on it.
@@ -218,21 +218,21 @@ void RegExp_Checker::MoveSet(Pos_Set head, Pos_Set* from) {
       head->pNext = first;
     head->pTail = set->pTail;
   }
-  FreeInfo(set);
+  ck.FreeInfo(set);
   *from = nullptr;
 }
 
-void RegExp_Checker::TidySet(Pos_Set* slot) {
+void TidySet(RegExp_Checker& ck, Pos_Set* slot) {
   if (*slot != nullptr && (*slot)->pNext == nullptr) {
-    FreeInfo(*slot);
+    ck.FreeInfo(*slot);
     *slot = nullptr;
   }
 }
 
-void RegExp_Checker::MoveSetUp(Pos_Set* slot, Pos_Set* from) {
-  PutSet(slot, TakeInfo());
-  MoveSet(*slot, from);
-  TidySet(slot);
+void MoveSetUp(RegExp_Checker& ck, Pos_Set* slot, Pos_Set* from) {
+  PutSet(ck, slot, ck.TakeInfo());
+  MoveSet(ck, *slot, from);
+  TidySet(ck, slot);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -367,7 +367,7 @@ void RegExp_Checker::ComputeFirst(Tree_Node* node, int bSkipRepeated) {
   ComputeFirst(node->pRight, 0);
   Node_Info* info = node->pInfo;
   if (!info->bIsOp) {
-    SetSlot(*this, m_pFirst, node, IsSymbolLeaf(info) ? LeafSet(node) : nullptr);
+    SetSlot(*this, m_pFirst, node, IsSymbolLeaf(info) ? LeafSet(*this, node) : nullptr);
     return;
   }
   Tree_Node* L = node->pLeft;
@@ -395,7 +395,7 @@ void RegExp_Checker::ComputeFirst(Tree_Node* node, int bSkipRepeated) {
     default:
       return;
   }
-  SetSlot(*this, m_pFirst, node, MakeSetOrNull(chain));
+  SetSlot(*this, m_pFirst, node, MakeSetOrNull(*this, chain));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -453,7 +453,7 @@ void RegExp_Checker::ComputeFollowLast(Tree_Node* node, int bSkipRepeated) {
     default:
       return;
   }
-  SetSlot(*this, m_pFollowLast, node, MakeSetOrNull(chain));
+  SetSlot(*this, m_pFollowLast, node, MakeSetOrNull(*this, chain));
 }
 
 // The slots of this variant hold bare chains, and the First slots' sentinels are united as if

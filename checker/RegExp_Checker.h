@@ -57,15 +57,15 @@ struct Node_Info {
                         // 2 right operand, 3 the conflict node
   char cSymbol;         // operand character ('#' empty set, '~' empty word) or operator:
                         // '+' union, '@' concatenation, '*', '?', '!' (one or more), '[' counter
-  unsigned char bIsOp;      // 1 for an operator node, 0 for a leaf
+  unsigned char bIsOp;  // 1 for an operator node, 0 for a leaf
   unsigned char bNullable;  // 1 when the subexpression accepts the empty word
   unsigned char bRepeat;    // 1 when a '*' or counter node may follow itself
   unsigned char bInIter;    // 1 when the node lies inside an iteration
-  Node_Info* pTail;     // last element of a set: in a sentinel, and in the first element of a
-                        // chain returned by UnionSets
-  double dMin;          // lower bound m of a counter
-  double dMax;          // upper bound n of a counter; -1.0 means unbounded
-  double dFlex;         // flex value of the node
+  Node_Info* pTail;         // last element of a set: in a sentinel, and in the first element of a
+                            // chain returned by UnionSets
+  double dMin;              // lower bound m of a counter
+  double dMax;              // upper bound n of a counter; -1.0 means unbounded
+  double dFlex;             // flex value of the node
 };
 
 // A position set: a sentinel whose pNext is the first element and whose pTail is the last.
@@ -117,19 +117,19 @@ class RegExp_Checker {
  public:
   // ---- Fields (pointers to heap arrays are null when absent) ----
   // The four set arrays are allocated with NewSetArray, which records their size.
-  Pos_Set* m_pFirst;       // First set by node number (m_nNodes + 2 slots)
-  Pos_Set* m_pLast;        // Last set by node number
-  Pos_Set* m_pFollow;      // Follow set of each symbol leaf, by node number
+  Pos_Set* m_pFirst;                  // First set by node number (m_nNodes + 2 slots)
+  Pos_Set* m_pLast;                   // Last set by node number
+  Pos_Set* m_pFollow;                 // Follow set of each symbol leaf, by node number
   unsigned char* m_pLetterPosMatrix;  // (m_nNodes + 2) rows of (m_nLetters + 1) bytes
-  Pos_Set* m_pFollowLast;  // FollowLast set by node number
-  Tree_Node* m_pRoot;      // root of the current tree; null when there is none
-  int m_nPositions;        // number of symbol occurrences = highest position number
-  Diag_Record* m_pDiag;    // diagnosis of the last conflict
-  int* m_pTransTable;      // Glushkov transition table, (positions + 1) x alphabet size
-  int m_nLetters;          // alphabet size of the current parse
-  int* m_pLetterCount;     // occurrences of each alphabet index (m_nLetters + 1 entries)
-  int* m_pCommonStamp;     // generation stamps of HasCommonLetter (m_nLetters + 1 entries)
-  int m_nCommonStamp;      // current stamp of HasCommonLetter
+  Pos_Set* m_pFollowLast;             // FollowLast set by node number
+  Tree_Node* m_pRoot;                 // root of the current tree; null when there is none
+  int m_nPositions;                   // number of symbol occurrences = highest position number
+  Diag_Record* m_pDiag;               // diagnosis of the last conflict
+  int* m_pTransTable;                 // Glushkov transition table, (positions + 1) x alphabet size
+  int m_nLetters;                     // alphabet size of the current parse
+  int* m_pLetterCount;                // occurrences of each alphabet index (m_nLetters + 1 entries)
+  int* m_pCommonStamp;         // generation stamps of HasCommonLetter (m_nLetters + 1 entries)
+  int m_nCommonStamp;          // current stamp of HasCommonLetter
   unsigned char* m_pVerified;  // one byte per node number: verified / iteration-safe memo
   Node_Info* m_pFreeInfo;      // head of the Node_Info free list
   Tree_Node* m_pFreeNodes;     // head of the Tree_Node free list
@@ -140,32 +140,32 @@ class RegExp_Checker {
   unsigned char m_bExplain;    // explanation switch: nothing is explained while it is 0
   int m_nNodes;                // number of nodes of the current tree
   int* m_pPosColor;            // colour code 0-3 of each position in the last explanation, -1 none
-  Tree_Node* m_pConflictNode;      // conflict found outside an iteration
+  Tree_Node* m_pConflictNode;  // conflict found outside an iteration
   Tree_Node* m_pIterConflictNode;  // conflict found inside an iteration
-  int m_nConflictPos1;         // the smaller of the two positions carrying the conflicting letter
-  unsigned char m_bHasCounter; // 1 when the current tree holds a counter
-  char* m_pszPostfix;          // postfix form of the expression; only during a parse
-  char* m_pOpStack;            // operator stack of the postfix conversion; only during a parse
-  int m_nOpTop;                // top of m_pOpStack, -1 = empty
-  Tree_Node** m_pNodeStack;    // node stack of the tree build; only during a parse
-  int m_nNodeTop;              // top of m_pNodeStack, -1 = empty
-  int m_nNextNodeNum;          // next node number to give
-  int m_nRenumberNext;         // next node number given by RenumberNodes
-  Pool_Block* m_pNodeBlocks;   // every Tree_Node block
-  Pool_Block* m_pInfoBlocks;   // every Node_Info block
-  Pool_Block* m_pCellBlocks;   // every cell block
-  int m_nLetterMark[128];      // scratch table indexed by alphabet index
-  int* m_pUnionStamp;          // generation stamps of UnionSets (m_nLetters + 1 entries)
-  int m_nUnionStamp;           // current stamp of UnionSets
+  int m_nConflictPos1;          // the smaller of the two positions carrying the conflicting letter
+  unsigned char m_bHasCounter;  // 1 when the current tree holds a counter
+  char* m_pszPostfix;           // postfix form of the expression; only during a parse
+  char* m_pOpStack;             // operator stack of the postfix conversion; only during a parse
+  int m_nOpTop;                 // top of m_pOpStack, -1 = empty
+  Tree_Node** m_pNodeStack;     // node stack of the tree build; only during a parse
+  int m_nNodeTop;               // top of m_pNodeStack, -1 = empty
+  int m_nNextNodeNum;           // next node number to give
+  int m_nRenumberNext;          // next node number given by RenumberNodes
+  Pool_Block* m_pNodeBlocks;    // every Tree_Node block
+  Pool_Block* m_pInfoBlocks;    // every Node_Info block
+  Pool_Block* m_pCellBlocks;    // every cell block
+  int m_nLetterMark[128];       // scratch table indexed by alphabet index
+  int* m_pUnionStamp;           // generation stamps of UnionSets (m_nLetters + 1 entries)
+  int m_nUnionStamp;            // current stamp of UnionSets
   RegExp_Checker* m_pSubChecker;  // a second checker created on demand
 
   // Bookkeeping of this implementation (not read by other parts of the program).
-  int m_nSetSlots;             // slots of the set arrays last allocated by NewSetArray
-  int* m_pPosStamp;            // generation stamps by position number (m_nPosStampSize entries)
+  int m_nSetSlots;   // slots of the set arrays last allocated by NewSetArray
+  int* m_pPosStamp;  // generation stamps by position number (m_nPosStampSize entries)
   int m_nPosStampSize;
-  int m_nPosStamp;             // current stamp of m_pPosStamp
-  int m_nVerifiedSize;         // bytes of m_pVerified (0 while it is null)
-  int m_nMatrixRows;           // rows and columns of m_pLetterPosMatrix (0 while it is null)
+  int m_nPosStamp;      // current stamp of m_pPosStamp
+  int m_nVerifiedSize;  // bytes of m_pVerified (0 while it is null)
+  int m_nMatrixRows;    // rows and columns of m_pLetterPosMatrix (0 while it is null)
   int m_nMatrixCols;
   unsigned char m_bSetBudgetRefused = 0;  // 1 when the last parse was refused by the set budget
   // The untouched rest of each pool's initial block: taken by a moving index once the free list
@@ -624,25 +624,8 @@ class RegExp_Checker {
   // A fresh sentinel over a chain returned by UnionSets (which may be null): a set owned by the
   // pool.
   Pos_Set MakeSet(Node_Info* chain);
-  // The same, but null for a null chain.
-  Pos_Set MakeSetOrNull(Node_Info* chain);
-  // A fresh set holding one element for a symbol leaf.
-  Pos_Set LeafSet(Tree_Node* leaf);
   // Hands a bare chain returned by UnionSets back to the pool in one splice; null does nothing.
   void FreeChain(Node_Info* chain);
-
-  // Moves of sets between slots, for the counter walks that build a node's sets from its
-  // children's (Determ_Counting.cpp, Determ_Walk.h, Determ_Flex.cpp; Position_Sets.cpp).
-  // Stores a set in a slot; a different set the slot held goes back to the pool first.
-  void PutSet(Pos_Set* slot, Pos_Set set);
-  // Appends the elements of the set in *from at the end of head (a sentinel), hands the moved
-  // set's sentinel back to the pool and empties the slot; an empty slot adds nothing.
-  void MoveSet(Pos_Set head, Pos_Set* from);
-  // A set without elements in the slot goes back to the pool and the slot becomes null.
-  void TidySet(Pos_Set* slot);
-  // The three above in a row: the elements of the set in *from move to a fresh set in *slot (null
-  // when there are none) and *from becomes null.
-  void MoveSetUp(Pos_Set* slot, Pos_Set* from);
 
   // Counter bounds as text, for the front end's tree view (Print_Expr.cpp).
   // Writes the bounds of a counter node as ExprToString prints them, "[m,n]" with n -1 when
