@@ -27,7 +27,6 @@
 #include "automata/Glushkov_Automaton.h"
 #include "checker/RegExp_Checker.h"
 
-
 int Glushkov_Automaton::CommonPredecessor(int p, int q) {
   if (!m_pStates) return -1;
   for (int i = 0; i < m_nStates; ++i) {

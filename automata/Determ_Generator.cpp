@@ -129,8 +129,8 @@ struct Gen_Base {
   MFA_State* pList;
   MFA_State** ppIndex;  // by id, up to nMaxId
   int nMaxId;
-  int* pOrbitOf;        // by id: number of its orbit, -1 for no state; made on first need
-  int* pOrbitMinId;     // by orbit number: its smallest id
+  int* pOrbitOf;     // by id: number of its orbit, -1 for no state; made on first need
+  int* pOrbitMinId;  // by orbit number: its smallest id
 };
 
 void Determ_Language::LabelOrbits(Gen_Base* pBase) {
@@ -244,9 +244,7 @@ struct Orbit_View {
   int nMaxId;
   const int* pOrbitOf;
   int nOrbit;
-  bool Holds(int nId) const {
-    return LookupState(ppIndex, nMaxId, nId) && pOrbitOf[nId] == nOrbit;
-  }
+  bool Holds(int nId) const { return LookupState(ppIndex, nMaxId, nId) && pOrbitOf[nId] == nOrbit; }
   bool Leaves(int nId) const {
     return LookupState(ppIndex, nMaxId, nId) && pOrbitOf[nId] != nOrbit;
   }
@@ -445,8 +443,8 @@ char* Determ_Language::GenerateSingleOrbit(MFA_State* pCut, Gen_Base* pCutBase,
 // Step 6, several orbits: R(a1@X1+...+ak@Xk), R the text of the initial state's orbit automaton
 // and Xi the text of the part reachable from the exit's target, with '?' after the choice when
 // that orbit holds a final state. Null when a piece fails.
-char* Determ_Language::GenerateSeveralOrbits(MFA_State* pAutomaton, Orbit* pOrbits,
-                                             Gen_Base* pBase, int nId, unsigned char bUseMemo) {
+char* Determ_Language::GenerateSeveralOrbits(MFA_State* pAutomaton, Orbit* pOrbits, Gen_Base* pBase,
+                                             int nId, unsigned char bUseMemo) {
   MFA_State** ppIndex = pBase->ppIndex;
   const int nMaxId = pBase->nMaxId;
   Orbit* pOrbit = OrbitHolding(pOrbits, pAutomaton->nId);
@@ -607,16 +605,16 @@ char* Determ_Language::CreateExpressionOldBody(MFA_State* pAutomaton) {
     Orbit* pOrbit = OrbitHolding(pOrbits, pAutomaton->nId);
     bool bOptional = HasFinalMember(pOrbit, ppIndex, nMaxId);
     Consist_Pair* pExits = OrbitExitsIndexed(ppIndex, nMaxId, pOrbit);
-    MFA_State* pOrbitAutomaton = OrbitAutomatonIndexed(pOrbit ? pOrbit->pMembers : nullptr,
-                                                       pAutomaton, ppIndex, nMaxId,
-                                                       pAutomaton->nId);
+    MFA_State* pOrbitAutomaton = OrbitAutomatonIndexed(
+        pOrbit ? pOrbit->pMembers : nullptr, pAutomaton, ppIndex, nMaxId, pAutomaton->nId);
     char* pszR = CreateExpressionOld(pOrbitAutomaton);
     FreeAutomaton(pOrbitAutomaton);
     char* pszChoice = static_cast<char*>(CheckedCalloc(kOldBuffer, 1));
     char szSymbol[8];
     for (Consist_Pair* p = pExits; p; p = p->pNext) {
       ResetMarks();
-      MFA_State* pPart = ReachableIndexed(LookupState(ppIndex, nMaxId, p->nTarget), ppIndex, nMaxId);
+      MFA_State* pPart =
+          ReachableIndexed(LookupState(ppIndex, nMaxId, p->nTarget), ppIndex, nMaxId);
       char* pszX = CreateExpressionOld(pPart);
       FreeAutomaton(pPart);
       snprintf(szSymbol, sizeof szSymbol, pszChoice[0] ? "+%c@" : "%c@", p->cSymbol);

@@ -162,7 +162,8 @@ unsigned char Determ_Language::IsDeterministic(MFA_State* pAutomaton) {
       // handed down with its states renumbered 0, 1, ... in list order, so that the next level's
       // arrays by id fit the orbit rather than the whole automaton (a chain of many small orbits
       // would otherwise cost time quadratic in its length).
-      int* pNewId = static_cast<int*>(CheckedMalloc(sizeof(int) * (nCutMax + 1 > 0 ? nCutMax + 1 : 1)));
+      int* pNewId =
+          static_cast<int*>(CheckedMalloc(sizeof(int) * (nCutMax + 1 > 0 ? nCutMax + 1 : 1)));
       Determ_Language* pSub = new Determ_Language();
       for (Orbit* o = pOrbits; o && bResult; o = o->pNext) {
         int nStart = o->pMembers ? o->pMembers->nId : -1;
@@ -256,7 +257,8 @@ MFA_State* Determ_Language::CutConsistent(MFA_State* pAutomaton, Consist_Pair* p
   MFA_State** ppIndex = StateIndex(pAutomaton);
   int nMaxId = LargestStateId(pAutomaton, nullptr);
   bool bCut[256] = {false};
-  for (Consist_Pair* p = pPairs; p; p = p->pNext) bCut[static_cast<unsigned char>(p->cSymbol)] = true;
+  for (Consist_Pair* p = pPairs; p; p = p->pNext)
+    bCut[static_cast<unsigned char>(p->cSymbol)] = true;
   MFA_State* pHead = nullptr;
   MFA_State** ppTail = &pHead;
   for (MFA_State* s = pAutomaton; s; s = s->pNext) {
@@ -665,7 +667,8 @@ void Determ_Language::PrintConsistent(Consist_Pair* pPairs) {
 }
 
 void Determ_Language::PrintOrbits(Orbit* pOrbits) {
-  printf("=============================orbit=====================================================\n");
+  printf(
+      "=============================orbit=====================================================\n");
   int n = 1;
   for (Orbit* o = pOrbits; o; o = o->pNext, ++n) {
     printf("the orbit of %d is :", n);
@@ -682,5 +685,6 @@ void Determ_Language::PrintAutomaton(MFA_State* pAutomaton) {
     for (MFA_Edge* e = s->pEdges; e; e = e->pNext)
       printf("%d->%d(%c)\n", s->nId, e->nTarget, e->cSymbol);
   }
-  printf("***************************************************************************************\n");
+  printf(
+      "***************************************************************************************\n");
 }

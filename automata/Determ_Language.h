@@ -76,23 +76,23 @@ struct Orbit {
 class Determ_Language {
  public:
   // ---- Fields ----
-  int m_nAllocCount;          // diagnostic count of record allocations; read by nothing
-  unsigned char* m_pMarks;    // per state id: 1 = outside the orbit at hand / not yet reached,
-                              // 0 = member / reached
-  char** m_ppMemo;            // per state id: text already generated (owned by the caller of the
-                              // outermost CreateExpression, who frees each slot and the array)
-  int m_nMemoSize;            // number of slots of m_ppMemo
-  int m_nStateCount;          // number of states of the automaton of the current call
-  unsigned char m_bGenFailed; // 1 when the last CreateExpression failed
-  int m_nDepth;               // calls of CreateExpressionOld in progress
-  MFA_State* m_pAutomaton;    // the automaton given to IsDeterministic
+  int m_nAllocCount;            // diagnostic count of record allocations; read by nothing
+  unsigned char* m_pMarks;      // per state id: 1 = outside the orbit at hand / not yet reached,
+                                // 0 = member / reached
+  char** m_ppMemo;              // per state id: text already generated (owned by the caller of the
+                                // outermost CreateExpression, who frees each slot and the array)
+  int m_nMemoSize;              // number of slots of m_ppMemo
+  int m_nStateCount;            // number of states of the automaton of the current call
+  unsigned char m_bGenFailed;   // 1 when the last CreateExpression failed
+  int m_nDepth;                 // calls of CreateExpressionOld in progress
+  MFA_State* m_pAutomaton;      // the automaton given to IsDeterministic
   unsigned char* m_pUnvisited;  // orbit search: 1 = a state with this id exists, not visited yet
-  int m_nNextIndex;           // orbit search: next depth-first index
-  int* m_pIndex;              // orbit search: depth-first index of each visited state
-  int* m_pLowLink;            // orbit search: low link
-  int* m_pStack;              // orbit search: stack of state ids
-  int m_nStackTop;            // top of m_pStack, -1 when empty
-  int m_nOrbitCount;          // number of orbits found by the last ComputeOrbits
+  int m_nNextIndex;             // orbit search: next depth-first index
+  int* m_pIndex;                // orbit search: depth-first index of each visited state
+  int* m_pLowLink;              // orbit search: low link
+  int* m_pStack;                // orbit search: stack of state ids
+  int m_nStackTop;              // top of m_pStack, -1 when empty
+  int m_nOrbitCount;            // number of orbits found by the last ComputeOrbits
   // Length at which CreateExpression gives up (0, the default: never). A generation fails like a
   // too long choice (null, m_bGenFailed 1) as soon as its final text is sure to reach this length:
   // every text generated stands whole in the final text, and every level waiting for one adds a
@@ -190,15 +190,15 @@ class Determ_Language {
 
  private:
   // Bookkeeping nothing outside can observe.
-  int m_nMarksSize;              // slots of m_pMarks
-  size_t m_nPendingLength;       // characters the generations in progress will add around the
-                                 // text of the one at hand
-  std::vector<int> m_vCleared;   // ids whose mark was set to 0 since the last ResetMarks
-  unsigned char* m_pOnStack;     // orbit search: 1 while the id is on m_pStack
-  int m_nUnvisitedCursor;        // orbit search: no unvisited id lies below it
-  int m_nIdSlots;                // orbit search: slots of its arrays
-  MFA_State** m_ppSearchIndex;   // orbit search: the id index of its automaton
-  Orbit* m_pOrbitsTail;          // orbit search: last orbit of the list being built
+  int m_nMarksSize;             // slots of m_pMarks
+  size_t m_nPendingLength;      // characters the generations in progress will add around the
+                                // text of the one at hand
+  std::vector<int> m_vCleared;  // ids whose mark was set to 0 since the last ResetMarks
+  unsigned char* m_pOnStack;    // orbit search: 1 while the id is on m_pStack
+  int m_nUnvisitedCursor;       // orbit search: no unvisited id lies below it
+  int m_nIdSlots;               // orbit search: slots of its arrays
+  MFA_State** m_ppSearchIndex;  // orbit search: the id index of its automaton
+  Orbit* m_pOrbitsTail;         // orbit search: last orbit of the list being built
 
   void AllocMarks(int nSlots);
   void ClearMark(int nId);

@@ -24,14 +24,14 @@ struct Tree_Node;
 // One record type in three roles: a state, an edge (Glushkov_Edge) and a member of a subset
 // automaton's node (NFA_State_Ref).
 struct Glushkov_State {
-  char cSymbol;          // symbol of the state's position, '*' for state 0; in an edge, the
-                         // symbol of the target
-  int nNodeNum;          // node number of the position's leaf (state 0: of the subtree it was
-                         // built for); in an edge, that of the target
-  int nState;            // state number = position number, 0 for the initial state; in an edge,
-                         // the target's
-  int nEdges;            // number of edges appended (counted, read by nothing); 0 in an edge
-  unsigned char bFinal;  // 1 when the state is final; 0 in an edge
+  char cSymbol;            // symbol of the state's position, '*' for state 0; in an edge, the
+                           // symbol of the target
+  int nNodeNum;            // node number of the position's leaf (state 0: of the subtree it was
+                           // built for); in an edge, that of the target
+  int nState;              // state number = position number, 0 for the initial state; in an edge,
+                           // the target's
+  int nEdges;              // number of edges appended (counted, read by nothing); 0 in an edge
+  unsigned char bFinal;    // 1 when the state is final; 0 in an edge
   Glushkov_State* pEdges;  // head of the edge list, in the order the edges were appended
   Glushkov_State* pNext;   // next record of a list (edges of one state, members of a set);
                            // null in a state
@@ -41,16 +41,16 @@ typedef Glushkov_State NFA_State_Ref;
 
 class Glushkov_Automaton {
  public:
-  Glushkov_State* m_pInitial;  // state 0 once a build has ended; null while a build runs
-  int m_nStates;               // number of state slots: the checker's m_nPositions + 1
-  Glushkov_State** m_pStates;  // m_nStates slots by state number; slot 0 the initial state
-  char* m_pAlphabet;           // the distinct symbols of the states in ascending state order
-                               // ('*' first), m_nStates chars, zero-filled, not terminated when
-                               // full; the subset automaton shares this array
-  int m_nAlphabet;             // number of symbols in m_pAlphabet
-  unsigned char* m_pInSubtree; // positions of the subtree under test; only in IsSubexprDeterm
-  int* m_pPathLen;             // path-length memo by state; only during WitnessWord
-  RegExp_Checker* m_pChecker;  // checker of the last build (not owned)
+  Glushkov_State* m_pInitial;   // state 0 once a build has ended; null while a build runs
+  int m_nStates;                // number of state slots: the checker's m_nPositions + 1
+  Glushkov_State** m_pStates;   // m_nStates slots by state number; slot 0 the initial state
+  char* m_pAlphabet;            // the distinct symbols of the states in ascending state order
+                                // ('*' first), m_nStates chars, zero-filled, not terminated when
+                                // full; the subset automaton shares this array
+  int m_nAlphabet;              // number of symbols in m_pAlphabet
+  unsigned char* m_pInSubtree;  // positions of the subtree under test; only in IsSubexprDeterm
+  int* m_pPathLen;              // path-length memo by state; only during WitnessWord
+  RegExp_Checker* m_pChecker;   // checker of the last build (not owned)
 
   // m_nStates 0, the arrays null.
   Glushkov_Automaton();

@@ -272,8 +272,7 @@ void RemoveUnreachableMfaStates(MFA_State** pList, int nIds, unsigned char* reac
   if (bAny) RemoveFlagged(pList, remove);
 }
 
-void TrimMfaList(MFA_State** pList, int nIds, unsigned char** pReach,
-                 unsigned char** pReachPrev) {
+void TrimMfaList(MFA_State** pList, int nIds, unsigned char** pReach, unsigned char** pReachPrev) {
   RemoveDeadMfaStates(pList, nIds);
   *pReach = static_cast<unsigned char*>(CheckedCalloc(nIds + 1, 1));
   *pReachPrev = static_cast<unsigned char*>(CheckedCalloc(nIds + 1, 1));
@@ -285,7 +284,8 @@ void TrimMfaList(MFA_State** pList, int nIds, unsigned char** pReach,
 
 void PrintMfaList(const MFA_State* list) {
   std::printf(
-      "\n========================The MFA is==========================================================\n");
+      "\n========================The MFA "
+      "is==========================================================\n");
   for (const MFA_State* s = list; s; s = s->pNext) {
     std::printf("Node:%d(%d)\n", s->nId, s->bFinal);
     if (s->pEdges) std::printf("edge:\n");

@@ -35,17 +35,17 @@ struct MFA_Edge {
 };
 
 struct MFA_State {
-  int nId;                // state id; 0 is the initial state
-  unsigned char bFinal;   // 1 when the state is final
-  MFA_Edge* pEdges;       // head of the edge list
-  MFA_State* pNext;       // next state of the list (ascending ids)
+  int nId;               // state id; 0 is the initial state
+  unsigned char bFinal;  // 1 when the state is final
+  MFA_Edge* pEdges;      // head of the edge list
+  MFA_State* pNext;      // next state of the list (ascending ids)
 };
 
 // Working records of the refinement.
 struct Block_Member {
-  int nState;              // DFA node id
-  Block_Member* pNext;     // next member of the block
-  Block_Member* pPrev;     // previous member, or the block's sentinel for the first member
+  int nState;           // DFA node id
+  Block_Member* pNext;  // next member of the block
+  Block_Member* pPrev;  // previous member, or the block's sentinel for the first member
 };
 
 // A block's members hang from its sentinel: PushMember puts m first, UnlinkMember takes it out.
@@ -61,14 +61,14 @@ inline void UnlinkMember(Block_Member* m) {
 }
 
 struct Pred_Item {
-  int nState;              // a predecessor's id
+  int nState;  // a predecessor's id
   Pred_Item* pNext;
 };
 
 struct Splitter {
   int nBlock;
   char cSymbol;
-  int nIndex;              // symbol index
+  int nIndex;  // symbol index
 };
 
 // Default memory budget of the refinement's working tables, in bytes.
@@ -86,29 +86,29 @@ class Minimize_DFA {
   Block_Member* m_pBlocks;     // one sentinel per block; its pNext is the first member
   Block_Member** m_pMemberOf;  // per DFA node id, its member record
   unsigned char* m_pInWorklist;  // per (block, symbol index): 1 while that splitter is stacked
-  int* m_pTouchedInBlock;      // per block: states touched by the current splitter (0, -1: none)
-  int* m_pSplitList;           // blocks split by the current splitter, in order of their split
-  int m_nSplitTop;             // index of the last of them, -1 none
-  Pred_Item** m_pInverse;      // per (state id x k + symbol index): predecessors on that symbol
-  DFA_Node* m_pDFANodes;       // the DFA's node list (not owned)
-  Splitter* m_pStack;          // the splitter stack
-  int m_nStackTop;             // its top, -1 empty
-  unsigned char* m_pReach;     // reachability flags by id while unreachable states are removed
+  int* m_pTouchedInBlock;        // per block: states touched by the current splitter (0, -1: none)
+  int* m_pSplitList;             // blocks split by the current splitter, in order of their split
+  int m_nSplitTop;               // index of the last of them, -1 none
+  Pred_Item** m_pInverse;        // per (state id x k + symbol index): predecessors on that symbol
+  DFA_Node* m_pDFANodes;         // the DFA's node list (not owned)
+  Splitter* m_pStack;            // the splitter stack
+  int m_nStackTop;               // its top, -1 empty
+  unsigned char* m_pReach;       // reachability flags by id while unreachable states are removed
   unsigned char* m_pReachPrev;
-  int m_nHighBlock;            // highest block number given so far
-  int m_nDFANodes;             // n
-  int* m_pBlockOf;             // per DFA node id, its block; after renumbering its MFA id
-  int* m_pBlockZeroMajority;   // per symbol; written only by MajorityInBlockZero
-  int* m_pSplitPartner;        // per block, the block split off by the current splitter (-1)
-  int* m_pBlockSize;           // per block, its number of states
-  char* m_pAlphabet;           // the DFA's alphabet (not owned)
-  int m_nAlphabet;             // k again
+  int m_nHighBlock;           // highest block number given so far
+  int m_nDFANodes;            // n
+  int* m_pBlockOf;            // per DFA node id, its block; after renumbering its MFA id
+  int* m_pBlockZeroMajority;  // per symbol; written only by MajorityInBlockZero
+  int* m_pSplitPartner;       // per block, the block split off by the current splitter (-1)
+  int* m_pBlockSize;          // per block, its number of states
+  char* m_pAlphabet;          // the DFA's alphabet (not owned)
+  int m_nAlphabet;            // k again
 
-  std::size_t m_nMemoryBudget; // bytes the working tables may take (constructor:
-                               // kDefaultMinimizeMemoryBudget)
-  unsigned char m_bTooLarge;   // 1 when the last Minimize failed: the DFA given had failed
-                               // (its m_bTooLarge) or the tables passed the budget or the heap.
-                               // m_pMFA is then null and does NOT stand for the empty language.
+  std::size_t m_nMemoryBudget;  // bytes the working tables may take (constructor:
+                                // kDefaultMinimizeMemoryBudget)
+  unsigned char m_bTooLarge;    // 1 when the last Minimize failed: the DFA given had failed
+                                // (its m_bTooLarge) or the tables passed the budget or the heap.
+                                // m_pMFA is then null and does NOT stand for the empty language.
 
   // m_pReach and m_pReachPrev null, m_pMFA null, the budget at its default, m_bTooLarge 0.
   Minimize_DFA();
@@ -170,11 +170,11 @@ class Minimize_DFA {
   void PrintMFA();
 
   // Internal bookkeeping.
-  int* m_pBlockWeight;          // per (block, symbol index): block size plus incoming edges
-  Pred_Item* m_pPredBlock;      // the records of every inverse list, in one block
-  Block_Member* m_pMemberBlock; // the member records of every block, in one block
-  unsigned char* m_pLive;       // per DFA node id: 1 when a final node can be reached from it
-  int m_nStackCap;              // room of m_pStack
+  int* m_pBlockWeight;           // per (block, symbol index): block size plus incoming edges
+  Pred_Item* m_pPredBlock;       // the records of every inverse list, in one block
+  Block_Member* m_pMemberBlock;  // the member records of every block, in one block
+  unsigned char* m_pLive;        // per DFA node id: 1 when a final node can be reached from it
+  int m_nStackCap;               // room of m_pStack
   struct Inverse_Of_State** m_pInverseOfState;  // per-state inverse form, by state id
   struct Split_Pair* m_pSplitPairs;             // (old, new) block pairs of ClearSplitList
   bool GrowStack();
@@ -184,7 +184,7 @@ class Minimize_DFA {
 // Per-state inverse form: for one state, a list of (symbol, predecessor list) records.
 struct Inverse_On_Symbol {
   char cSymbol;
-  Pred_Item* pPreds;          // predecessors on the symbol, the latest first
+  Pred_Item* pPreds;  // predecessors on the symbol, the latest first
   Inverse_On_Symbol* pNext;
 };
 struct Inverse_Of_State {

@@ -46,27 +46,27 @@ typedef Inverse_On_Symbol Inverse_Symbol;
 
 class Minimize_DFA_V1 {
  public:
-  MFA_State* m_pMFA;               // the result (null for the empty language and after a failure)
-  int m_nBlocks;                   // number of blocks after renumbering
-  Split_Pair* m_pSplitList;        // blocks split by the current splitter: (old, new) in order
-  Queue_Item* m_pQueue;            // the splitter queue: first record
-  Queue_Item* m_pQueueTail;        // and last record
-  Inverse_State** m_pInverseLists; // per node in list order (= id): its predecessor lists
-  DFA_Node* m_pDFANodes;           // the DFA's node list (not owned)
-  unsigned char* m_pReach;         // reach arrays of the unreachable-state removal; null outside
+  MFA_State* m_pMFA;                // the result (null for the empty language and after a failure)
+  int m_nBlocks;                    // number of blocks after renumbering
+  Split_Pair* m_pSplitList;         // blocks split by the current splitter: (old, new) in order
+  Queue_Item* m_pQueue;             // the splitter queue: first record
+  Queue_Item* m_pQueueTail;         // and last record
+  Inverse_State** m_pInverseLists;  // per node in list order (= id): its predecessor lists
+  DFA_Node* m_pDFANodes;            // the DFA's node list (not owned)
+  unsigned char* m_pReach;          // reach arrays of the unreachable-state removal; null outside
   unsigned char* m_pReachPrev;
-  int m_nHighBlock;                // highest block number given so far
-  int m_nDFANodes;                 // n
-  int* m_pBlockOf;                 // per node id, its block; after renumbering its MFA state id
-  int* m_pBlockZeroMajority;       // per symbol index; written only by MajorityInBlockZero
-  char* m_pAlphabet;               // the DFA's alphabet (not owned)
-  int m_nAlphabet;                 // k
+  int m_nHighBlock;           // highest block number given so far
+  int m_nDFANodes;            // n
+  int* m_pBlockOf;            // per node id, its block; after renumbering its MFA state id
+  int* m_pBlockZeroMajority;  // per symbol index; written only by MajorityInBlockZero
+  char* m_pAlphabet;          // the DFA's alphabet (not owned)
+  int m_nAlphabet;            // k
 
-  std::size_t m_nMemoryBudget;     // bytes the working structures may take (constructor:
-                                   // kDefaultMinimizeMemoryBudget)
-  unsigned char m_bTooLarge;       // 1 when the last Minimize failed: the DFA given had failed
-                                   // (its m_bTooLarge) or the structures would pass the budget.
-                                   // m_pMFA is then null and does NOT stand for the empty language.
+  std::size_t m_nMemoryBudget;  // bytes the working structures may take (constructor:
+                                // kDefaultMinimizeMemoryBudget)
+  unsigned char m_bTooLarge;    // 1 when the last Minimize failed: the DFA given had failed
+                                // (its m_bTooLarge) or the structures would pass the budget.
+                                // m_pMFA is then null and does NOT stand for the empty language.
 
   // Every pointer null, the budget at its default.
   Minimize_DFA_V1();
@@ -138,17 +138,17 @@ class Minimize_DFA_V1 {
   void PrintMFA();
 
  private:
-  Split_Pair* m_pSplitTail;      // last pair of m_pSplitList
-  Block_Member* m_pBlocks;       // per block a sentinel whose pNext is its first member
-  Block_Member* m_pMembers;      // per node id its member record
-  int* m_pBlockSize;             // per block its number of nodes
-  int* m_pPartner;               // per block its SplitPartner, -1 none
-  int* m_pTouched;               // per block: nodes of the current splitter's list in it
-  int* m_pNewBlockOf;            // per node: its block after the current split, -1 staying
-  unsigned char* m_pQueued;      // per (block, symbol index): 1 while queued
-  unsigned char* m_pLive;        // per node: 1 when a final node can be reached from it
-  int* m_pOrder;                 // room to sort a block's members
-  int m_nIndexOf[256];           // alphabet index per symbol, -1 absent
+  Split_Pair* m_pSplitTail;  // last pair of m_pSplitList
+  Block_Member* m_pBlocks;   // per block a sentinel whose pNext is its first member
+  Block_Member* m_pMembers;  // per node id its member record
+  int* m_pBlockSize;         // per block its number of nodes
+  int* m_pPartner;           // per block its SplitPartner, -1 none
+  int* m_pTouched;           // per block: nodes of the current splitter's list in it
+  int* m_pNewBlockOf;        // per node: its block after the current split, -1 staying
+  unsigned char* m_pQueued;  // per (block, symbol index): 1 while queued
+  unsigned char* m_pLive;    // per node: 1 when a final node can be reached from it
+  int* m_pOrder;             // room to sort a block's members
+  int m_nIndexOf[256];       // alphabet index per symbol, -1 absent
   void AppendSplitter(int nBlock, int nIndex);
   Inverse_Symbol* SymbolRecord(Inverse_State* record, char c);
   void FreeWorkStructures();

@@ -53,8 +53,8 @@ void Minimize_DFA::AddInverseEdge(Inverse_Of_State* record, int p, char c) {
 void Minimize_DFA::BuildInverseLists() {
   if (m_nDFANodes <= 0) return;
   if (!m_pInverseOfState) {
-    m_pInverseOfState = static_cast<Inverse_Of_State**>(
-        CheckedCalloc(m_nDFANodes, sizeof(Inverse_Of_State*)));
+    m_pInverseOfState =
+        static_cast<Inverse_Of_State**>(CheckedCalloc(m_nDFANodes, sizeof(Inverse_Of_State*)));
   }
   for (DFA_Node* x = m_pDFANodes; x; x = x->pNext) {
     for (DFA_Edge* e = x->pEdges; e; e = e->pNext) {

@@ -26,17 +26,17 @@
 
 class Partition_DFA {
  public:
-  MFA_State* m_pMFA;            // the block list of the last pass; after Minimize the minimal
-                                // automaton (null for the empty language and after a failure)
-  int* m_pBlockOf;              // per DFA node id, its block in the current partition
-  int* m_pNewBlockOf;           // per node, its block in the partition being built; the two
-                                // arrays exchange roles after every pass
-  unsigned char* m_pBlockFinal; // per block number, 1 when the block holds a final node
-  unsigned char* m_pReach;      // removal of unreachable states: ids reached in the next step
-  unsigned char* m_pReachPrev;  // ids reached so far
-  int m_nBlocks;                // blocks made by the last pass; 0 before the first
-  Subset_DFA* m_pDFA;           // the DFA being minimised (not owned)
-  int m_nPasses;                // passes the last Minimize ran (the cost grows with it)
+  MFA_State* m_pMFA;             // the block list of the last pass; after Minimize the minimal
+                                 // automaton (null for the empty language and after a failure)
+  int* m_pBlockOf;               // per DFA node id, its block in the current partition
+  int* m_pNewBlockOf;            // per node, its block in the partition being built; the two
+                                 // arrays exchange roles after every pass
+  unsigned char* m_pBlockFinal;  // per block number, 1 when the block holds a final node
+  unsigned char* m_pReach;       // removal of unreachable states: ids reached in the next step
+  unsigned char* m_pReachPrev;   // ids reached so far
+  int m_nBlocks;                 // blocks made by the last pass; 0 before the first
+  Subset_DFA* m_pDFA;            // the DFA being minimised (not owned)
+  int m_nPasses;                 // passes the last Minimize ran (the cost grows with it)
 
   std::size_t m_nMemoryBudget;  // bytes the working tables may take (constructor:
                                 // kDefaultMinimizeMemoryBudget)
@@ -108,14 +108,14 @@ class Partition_DFA {
   int* m_pEdgeStart;
   int* m_pEdgeIndex;
   int* m_pEdgeTarget;
-  unsigned char* m_pLive;       // per node: 1 when a final node can be reached from it
-  unsigned char* m_pFinal;      // per node: its finality
-  int* m_pOpener;               // per block: the node that opened it in the last pass
-  int* m_pSlots;                // the hash index of the blocks of the pass being built (-1 free)
-  unsigned int* m_pSlotHash;    // per slot the hash of its block's signature
-  int* m_pSlotOf;               // per block its slot, so that a pass frees only the slots used
+  unsigned char* m_pLive;     // per node: 1 when a final node can be reached from it
+  unsigned char* m_pFinal;    // per node: its finality
+  int* m_pOpener;             // per block: the node that opened it in the last pass
+  int* m_pSlots;              // the hash index of the blocks of the pass being built (-1 free)
+  unsigned int* m_pSlotHash;  // per slot the hash of its block's signature
+  int* m_pSlotOf;             // per block its slot, so that a pass frees only the slots used
   std::size_t m_nSlotMask;
-  int m_nNodes;                 // n
+  int m_nNodes;  // n
   // The hash of node x's signature: its block and, per edge, symbol and target block (all in
   // m_pBlockOf); SameSignature compares two nodes' signatures.
   unsigned int Signature(int x);

@@ -12,8 +12,8 @@
 // costs time in proportion to the edges of its members; the number of nodes can still grow
 // exponentially with the number of positions ((a+b)*a(a+b)(a+b)...). The build charges every
 // record against a memory budget (m_nMemoryBudget), counts its nodes and the member edges it
-// reads against a state and a read budget (m_nStateBudget, m_nReadBudget), and stops with a clear failure when the automaton would exceed either (see
-// BuildDFA): "the automaton is too large".
+// reads against a state and a read budget (m_nStateBudget, m_nReadBudget), and stops with a clear
+// failure when the automaton would exceed either (see BuildDFA): "the automaton is too large".
 //
 // Ownership: every node, edge and member is a separate zero-filled heap record owned by the DFA;
 // ClearDFA and the destructor free them. The alphabet belongs to the Glushkov automaton, which
@@ -27,14 +27,14 @@
 
 // One record type serving as a node and as an edge (DFA_Edge).
 struct DFA_Node {
-  int nIndex;                 // edge: alphabet index of its symbol; 0 in a node
-  char cSymbol;               // edge: its symbol; 0 in a node
-  int nId;                    // node: its id; edge: the id of the target node
-  unsigned char bProcessed;   // node: 1 once its edges are built; 0 in an edge
-  unsigned char bFinal;       // node: 1 when a member is a final Glushkov state
-  DFA_Node* pEdges;           // node: its edges, in ascending alphabet index order
-  DFA_Node* pNext;            // next node of the list, or next edge of a node
-  NFA_State_Ref* pMembers;    // node: member set sorted by nState, no duplicates; null in an edge
+  int nIndex;                // edge: alphabet index of its symbol; 0 in a node
+  char cSymbol;              // edge: its symbol; 0 in a node
+  int nId;                   // node: its id; edge: the id of the target node
+  unsigned char bProcessed;  // node: 1 once its edges are built; 0 in an edge
+  unsigned char bFinal;      // node: 1 when a member is a final Glushkov state
+  DFA_Node* pEdges;          // node: its edges, in ascending alphabet index order
+  DFA_Node* pNext;           // next node of the list, or next edge of a node
+  NFA_State_Ref* pMembers;   // node: member set sorted by nState, no duplicates; null in an edge
 };
 typedef DFA_Node DFA_Edge;
 
@@ -51,17 +51,17 @@ constexpr std::size_t kDefaultDFAReadBudget = std::size_t(1) << 30;
 
 class Subset_DFA {
  public:
-  DFA_Node* m_pNodes;                // node list in creation (= id) order; node 0 first
-  Glushkov_Automaton* m_pGlushkov;   // the automaton it was built from (not owned)
-  int m_nNodes;                      // number of nodes made = the next id to give
-  char* m_pAlphabet;                 // the Glushkov alphabet (shared, not owned); '*' at index 0
-  int m_nAlphabet;                   // its size
-  std::size_t m_nMemoryBudget;       // bytes a build may use for its records (constructor:
-                                     // kDefaultDFAMemoryBudget)
-  int m_nStateBudget;                // nodes a build may make (constructor: kDefaultDFAStateBudget)
-  std::size_t m_nReadBudget;         // member edges a build may read (kDefaultDFAReadBudget)
-  unsigned char m_bTooLarge;         // 1 when the last build stopped at the budget or on an
-                                     // exhausted heap
+  DFA_Node* m_pNodes;               // node list in creation (= id) order; node 0 first
+  Glushkov_Automaton* m_pGlushkov;  // the automaton it was built from (not owned)
+  int m_nNodes;                     // number of nodes made = the next id to give
+  char* m_pAlphabet;                // the Glushkov alphabet (shared, not owned); '*' at index 0
+  int m_nAlphabet;                  // its size
+  std::size_t m_nMemoryBudget;      // bytes a build may use for its records (constructor:
+                                    // kDefaultDFAMemoryBudget)
+  int m_nStateBudget;               // nodes a build may make (constructor: kDefaultDFAStateBudget)
+  std::size_t m_nReadBudget;        // member edges a build may read (kDefaultDFAReadBudget)
+  unsigned char m_bTooLarge;        // 1 when the last build stopped at the budget or on an
+                                    // exhausted heap
 
   // m_pNodes null, the budget at its default, m_bTooLarge 0.
   Subset_DFA();

@@ -6,10 +6,10 @@
 //
 // Each row times the whole road the language tests take (parse with sets, counter-free text,
 // parse again, Glushkov automaton, subset automaton, minimal automaton), then the subset and the
-// minimal step on their own ("parse" is the parses and the counter-free text), and prints the sizes and the ratio of each time to the previous
-// row's. Then the three minimisers run side by side on the same subset automata (see
-// CompareMinimisers). Usage: bench_automata_minimal [max k] [max N] [max M] [max chain]
-// [max chain for Moore].
+// minimal step on their own ("parse" is the parses and the counter-free text), and prints the sizes
+// and the ratio of each time to the previous row's. Then the three minimisers run side by side on
+// the same subset automata (see CompareMinimisers). Usage: bench_automata_minimal [max k] [max N]
+// [max M] [max chain] [max chain for Moore].
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -88,13 +88,15 @@ Row Measure(const std::string& expr) {
 
 void Header(const char* family) {
   std::printf("\n%s\n", family);
-  std::printf("%8s %7s %9s %7s %7s %10s %6s %10s %10s %6s %10s %6s\n", "param", "text",
-              "positions", "dfa", "mfa", "total ms", "ratio", "parse ms", "subset ms", "ratio",
-              "minimal ms", "ratio");
+  std::printf("%8s %7s %9s %7s %7s %10s %6s %10s %10s %6s %10s %6s\n", "param", "text", "positions",
+              "dfa", "mfa", "total ms", "ratio", "parse ms", "subset ms", "ratio", "minimal ms",
+              "ratio");
 }
 
 void Print(long param, const std::string& expr, const Row& row, const Row& prev, bool bFirst) {
-  auto ratio = [&](double now, double before) { return bFirst || before <= 0 ? 0.0 : now / before; };
+  auto ratio = [&](double now, double before) {
+    return bFirst || before <= 0 ? 0.0 : now / before;
+  };
   if (!row.bOk) {
     std::printf("%8ld %7zu  failed (too large or refused)\n", param, expr.size());
     return;
@@ -102,7 +104,8 @@ void Print(long param, const std::string& expr, const Row& row, const Row& prev,
   std::printf("%8ld %7zu %9d %7d %7d %10.2f %6.2f %10.2f %10.2f %6.2f %10.2f %6.2f\n", param,
               expr.size(), row.nPositions, row.nDfaNodes, row.nMfaStates, row.dTotal,
               ratio(row.dTotal, prev.dTotal), row.dPrepare, row.dSubset,
-              ratio(row.dSubset, prev.dSubset), row.dMinimize, ratio(row.dMinimize, prev.dMinimize));
+              ratio(row.dSubset, prev.dSubset), row.dMinimize,
+              ratio(row.dMinimize, prev.dMinimize));
   std::fflush(stdout);
 }
 
@@ -270,10 +273,10 @@ int main(int argc, char** argv) {
   int nMaxMooreChain = argc > 5 ? std::atoi(argv[5]) : 32000;
   CompareMinimisers(
       "(a+b)*a(a+b)[k,k]", "k",
-      [](int k) { return "(a+b)*a(a+b)[" + std::to_string(k) + "," + std::to_string(k) + "]"; },
-      10, nMaxK, false, nMaxK);
+      [](int k) { return "(a+b)*a(a+b)[" + std::to_string(k) + "," + std::to_string(k) + "]"; }, 10,
+      nMaxK, false, nMaxK);
   CompareMinimisers(
-      "a chain: N symbols a", "N", [](int n) { return std::string(n, 'a'); }, 1000, nMaxChain,
-      true, nMaxMooreChain);
+      "a chain: N symbols a", "N", [](int n) { return std::string(n, 'a'); }, 1000, nMaxChain, true,
+      nMaxMooreChain);
   return 0;
 }

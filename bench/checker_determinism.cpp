@@ -158,7 +158,6 @@ double MillisecondsOnce(const Test& test, const std::string& expr, bool* pDeterm
   return std::chrono::duration<double, std::milli>(stop - start).count();
 }
 
-
 // ---- The further tests with counters: CheckDetermCountingFlags and CheckDetermCountingOld ----
 // Each on the tree it is meant for (Flags: ParseAndComputeSets, which also writes the flags it
 // reads; Old: ParseExpression), explanations on; the parse and the test are timed apart, and the
@@ -188,8 +187,8 @@ void TimeFurtherTestOnce(const std::string& expr, bool bFlags, double* pParse, d
   *pDeterm = root != nullptr && (bFlags ? ck.CheckDetermCountingFlags(root, 1, 1)
                                         : ck.CheckDetermCountingOld(root, 0, 1.0, &dFlex, 1, 1));
   auto stop = std::chrono::steady_clock::now();
-  *pParse = root == nullptr ? -1.0
-                            : std::chrono::duration<double, std::milli>(parsed - start).count();
+  *pParse =
+      root == nullptr ? -1.0 : std::chrono::duration<double, std::milli>(parsed - start).count();
   *pTest = std::chrono::duration<double, std::milli>(stop - parsed).count();
 }
 

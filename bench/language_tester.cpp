@@ -13,6 +13,8 @@
 //   decide  IsDeterministic on a chain of N two-state orbits (made directly, 2N states)
 //   create  CreateExpression on the same automaton (memo on)
 // Usage: bench_language_tester [largest N of the families after the first three, default 16000]
+#include "automata/Language_Tester.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,7 +26,6 @@
 #include <vector>
 
 #include "automata/Determ_Language.h"
-#include "automata/Language_Tester.h"
 #include "checker/Deep_Stack.h"
 
 namespace {
@@ -114,8 +115,7 @@ void CounterEqualRows() {
     std::string e = "((a+b)c)[2," + std::to_string(n) + "]";
     unsigned char equal = 0;
     double t = BestSeconds([&] { equal = tester.IsLanguageEqual(e.c_str(), e.c_str()); });
-    Row("equal ((a+b)c)[2,N] twice", n, "equal=" + std::to_string(equal), t, &previous,
-        &previousN);
+    Row("equal ((a+b)c)[2,N] twice", n, "equal=" + std::to_string(equal), t, &previous, &previousN);
   }
 }
 
@@ -187,8 +187,8 @@ int main(int argc, char** argv) {
         length = text ? strlen(text) : 0;
         free(text);
       });
-      Row((std::string("gen ") + e.substr(0, e.find('[')) + "[N,N]" +
-           (body[0] == '(' ? "c" : "")).c_str(),
+      Row((std::string("gen ") + e.substr(0, e.find('[')) + "[N,N]" + (body[0] == '(' ? "c" : ""))
+              .c_str(),
           n, "out=" + std::to_string(out) + " text=" + std::to_string(length), t, &previous);
     }
   }
@@ -199,8 +199,8 @@ int main(int argc, char** argv) {
     Determ_Language d;
     unsigned char determ = 0;
     double t = Seconds([&] { determ = d.IsDeterministic(a); });
-    Row("decide chain of N orbits", n, "states=" + std::to_string(2 * n + 1) +
-        " determ=" + std::to_string(determ), t, &previous);
+    Row("decide chain of N orbits", n,
+        "states=" + std::to_string(2 * n + 1) + " determ=" + std::to_string(determ), t, &previous);
     d.FreeAutomaton(a);
   }
   previous = 0;
@@ -217,8 +217,8 @@ int main(int argc, char** argv) {
       free(d.m_ppMemo);
       d.m_ppMemo = nullptr;
     });
-    Row("create chain of N orbits (memo)", n, "states=" + std::to_string(2 * n + 1) +
-        " text=" + std::to_string(length), t, &previous);
+    Row("create chain of N orbits (memo)", n,
+        "states=" + std::to_string(2 * n + 1) + " text=" + std::to_string(length), t, &previous);
     d.FreeAutomaton(a);
   }
   return 0;

@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
   dlg.ShowWindow(SW_SHOW);
 
   const Family families[] = {
-      {"union", Union}, {"indexed", Indexed}, {"tail", Tail}, {"counter", Counter},
-      {"stars", Stars},
+      {"union", Union},     {"indexed", Indexed}, {"tail", Tail},
+      {"counter", Counter}, {"stars", Stars},
   };
   const std::size_t sizes[] = {18749, 37499, 74999, 149999};
 

@@ -25,7 +25,8 @@ double Ms(std::chrono::steady_clock::duration d) {
 
 int main(int argc, char** argv) {
   EnsureDeepStack(argc, argv);
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
   AfxEnsureWindowSystem(argc, argv);
   RecordingResponder quiet;
   CMyZelkoraDlg dlg;
@@ -34,13 +35,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   CHARFORMATW* formats[] = {&dlg.m_cfColor0, &dlg.m_cfDefault, &dlg.m_cfColor1};
-  std::printf("%10s %12s %12s %12s %14s\n", "chars", "format ms", "show ms", "total ms", "ns per char");
+  std::printf("%10s %12s %12s %12s %14s\n", "chars", "format ms", "show ms", "total ms",
+              "ns per char");
   std::printf("(format: the handler's calls; show: measuring and painting the pane afterwards)\n");
   const long sizes[] = {1000, 10000, 50000, 100000, 149999};
   for (long n : sizes) {
     std::wstring line(size_t(n), L'a');
     for (long i = 1; i < n; i += 2) line[size_t(i)] = L'*';
-    dlg.m_richResult.SetWindowText((L"The regular expression is non-deterministic!\r\n" + line + L"\r\n").c_str());
+    dlg.m_richResult.SetWindowText(
+        (L"The regular expression is non-deterministic!\r\n" + line + L"\r\n").c_str());
     test_driver::PumpEvents();
 
     auto t0 = std::chrono::steady_clock::now();

@@ -34,7 +34,7 @@ namespace {
 struct Family {
   const char* name;
   std::function<std::wstring(std::size_t)> make;  // an expression of exactly n characters
-  bool bWholeTree;                                 // switch to the whole tree after the display
+  bool bWholeTree;                                // switch to the whole tree after the display
 };
 
 std::wstring Stars(std::size_t n) { return L"a" + std::wstring(n - 1, L'*'); }
@@ -71,8 +71,10 @@ double TimeClick(CTreeCtrl& tree, HTREEITEM hItem) {
 }
 
 void PrintRatio(double now, double previous) {
-  if (previous > 0) std::printf(" %6.2f", now / previous);
-  else std::printf(" %6s", "-");
+  if (previous > 0)
+    std::printf(" %6.2f", now / previous);
+  else
+    std::printf(" %6s", "-");
 }
 
 }  // namespace

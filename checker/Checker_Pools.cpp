@@ -348,9 +348,7 @@ void RegExp_Checker::FreeInfo(Node_Info* rec) {
 
 void RegExp_Checker::FreeArray(void* p) { std::free(p); }
 
-void RegExp_Checker::FreeDiagRecord() {
-  FreeAndClear(m_pDiag);
-}
+void RegExp_Checker::FreeDiagRecord() { FreeAndClear(m_pDiag); }
 
 void RegExp_Checker::FreeLetterArrays() {
   FreeAndClear(m_pCommonStamp);

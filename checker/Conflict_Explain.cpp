@@ -163,8 +163,7 @@ void RegExp_Checker::BuildReason(Tree_Node* pNode, int nKind1, int nKind2,
     return x != nullptr && m_pFirst != nullptr ? m_pFirst[x->pInfo->nNodeNum] : nullptr;
   };
   auto FollowLastOf = [&](Tree_Node* x) -> Pos_Set {
-    return x != nullptr && m_pFollowLast != nullptr ? m_pFollowLast[x->pInfo->nNodeNum]
-                                                    : nullptr;
+    return x != nullptr && m_pFollowLast != nullptr ? m_pFollowLast[x->pInfo->nNodeNum] : nullptr;
   };
   auto NodeText = [&]() -> const char* {
     if (pszNode == nullptr) pszNode = ExprToString(pNode);
@@ -205,16 +204,14 @@ void RegExp_Checker::BuildReason(Tree_Node* pNode, int nKind1, int nKind2,
       Write({" the first set of { %s }:\r\n", FirstOf(R), Rt, 1});
       break;
     case 3:
-      text.Append(
-          " The First Set of { %s } and the FollowLastSet of { %s } have common Elem!!\r\n", Lt,
-          Rt);
+      text.Append(" The First Set of { %s } and the FollowLastSet of { %s } have common Elem!!\r\n",
+                  Lt, Rt);
       Write({" the first set of { %s }:\r\n", FirstOf(L), Lt, 0});
       Write({" the FollowLast set of { %s }:\r\n", FollowLastOf(R), Rt, 2});
       break;
     case 4:
-      text.Append(
-          " The FollowLast Set of { %s } and the First of { %s } have common Elem!!\r\n", Lt,
-          Rt);
+      text.Append(" The FollowLast Set of { %s } and the First of { %s } have common Elem!!\r\n",
+                  Lt, Rt);
       Write({" the FollowLast set of { %s } : \r\n", FollowLastOf(L), Lt, 2});
       Write({" the First set of { %s }:\r\n", FirstOf(R), Rt, 0});
       break;

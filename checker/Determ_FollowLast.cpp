@@ -103,14 +103,16 @@ bool FollowLastWalk::Test(Tree_Node* node) {
   switch (info->cSymbol) {
     case '+':
       if (!Test(L) || !Test(R)) return false;
-      if (m_ck.HasCommonLetter(First(L), First(R))) return PlainConflict(node, kKindFirst, kKindFirst);
+      if (m_ck.HasCommonLetter(First(L), First(R)))
+        return PlainConflict(node, kKindFirst, kKindFirst);
       return true;
 
     case '@':
       if (!Test(L) || !Test(R)) return false;
       if (L->pInfo->bNullable && m_ck.HasCommonLetter(First(L), First(R)))
         return PlainConflict(node, kKindSkippable, kKindSkippable);
-      if (m_ck.HasCommonLetter(FollowLast(L), First(R))) return PlainConflict(node, kKindFollowLast, kKindFirst);
+      if (m_ck.HasCommonLetter(FollowLast(L), First(R)))
+        return PlainConflict(node, kKindFollowLast, kKindFirst);
       return true;
 
     case '*':
@@ -147,8 +149,10 @@ bool FollowLastWalk::Iter(Tree_Node* node) {
       bool bLeft = Iter(L);
       bool bRight = Iter(R);
       if (!bLeft || !bRight) return false;
-      if (m_ck.HasCommonLetter(FollowLast(R), First(L))) return IterConflict(node, kKindIterFirst, kKindIterFollowLast);
-      if (m_ck.HasCommonLetter(FollowLast(L), First(R))) return IterConflict(node, kKindIterFollowLast, kKindIterFirst);
+      if (m_ck.HasCommonLetter(FollowLast(R), First(L)))
+        return IterConflict(node, kKindIterFirst, kKindIterFollowLast);
+      if (m_ck.HasCommonLetter(FollowLast(L), First(R)))
+        return IterConflict(node, kKindIterFollowLast, kKindIterFirst);
       m_ck.m_pVerified[nNodeNum] = 1;
       return true;
     }
@@ -159,13 +163,15 @@ bool FollowLastWalk::Iter(Tree_Node* node) {
       // An operand meets itself again only when the other one may vanish.
       if (!bLeftNullable && bRightNullable) {
         if (!Iter(L)) return false;
-        if (m_ck.HasCommonLetter(First(R), First(L))) return IterConflict(node, kKindIterWrap, kKindIterWrap);
+        if (m_ck.HasCommonLetter(First(R), First(L)))
+          return IterConflict(node, kKindIterWrap, kKindIterWrap);
       } else if (bLeftNullable && !bRightNullable) {
         if (!Iter(R)) return false;
       } else if (bLeftNullable && bRightNullable) {
         if (!Iter(L) || !Iter(R)) return false;
       }
-      if (m_ck.HasCommonLetter(FollowLast(R), First(L))) return IterConflict(node, kKindConcatFirst, kKindConcatFollowLast);
+      if (m_ck.HasCommonLetter(FollowLast(R), First(L)))
+        return IterConflict(node, kKindConcatFirst, kKindConcatFollowLast);
       m_ck.m_pVerified[nNodeNum] = 1;
       return true;
     }

@@ -163,7 +163,7 @@ void RegExp_Checker::MarkIterNodes(Tree_Node* node) {
   MarkIterNodes(node->pLeft);
   MarkIterNodes(node->pRight);
   Node_Info* info = node->pInfo;
-  bool iterates = info->bIsOp && (info->cSymbol == '*' ||
-                                  (info->cSymbol == '[' && info->dMax - 1.0 > 0.01));
+  bool iterates =
+      info->bIsOp && (info->cSymbol == '*' || (info->cSymbol == '[' && info->dMax - 1.0 > 0.01));
   info->bInIter = iterates ? 1 : 0;
 }

@@ -42,17 +42,17 @@ inline bool IsZeroCounter(const Node_Info* info) {
 // iteration, (10,11), (11,10), (4,4), (20,21) inside one; (-1,-1) is a starred part that fails.
 enum Conflict_Kind : int {
   kKindUnset = -1,
-  kKindFirst = 0,           // First set of an operand
-  kKindFollowLast = 1,      // FollowLast set of the left operand of a concatenation
-  kKindSkippable = 2,       // (2,2): a nullable left operand lets both First sets start a word;
-                            // (2,0): an iterated body's FollowLast set meets its First set
-  kKindIterWrap = 4,        // in an iteration, a concatenation whose right operand may vanish:
-                            // the left operand's First set is reached again after it
-  kKindIterFirst = 10,      // in an iteration, at a union: First set of one operand ...
-  kKindIterFollowLast = 11, // ... meets the FollowLast set of the other
-  kKindIterSkippable = 12,  // read with kKindSkippable by the explanation; no test writes it
-  kKindConcatFirst = 20,    // in an iteration, at a concatenation: First set of the left
-                            // operand ...
+  kKindFirst = 0,              // First set of an operand
+  kKindFollowLast = 1,         // FollowLast set of the left operand of a concatenation
+  kKindSkippable = 2,          // (2,2): a nullable left operand lets both First sets start a word;
+                               // (2,0): an iterated body's FollowLast set meets its First set
+  kKindIterWrap = 4,           // in an iteration, a concatenation whose right operand may vanish:
+                               // the left operand's First set is reached again after it
+  kKindIterFirst = 10,         // in an iteration, at a union: First set of one operand ...
+  kKindIterFollowLast = 11,    // ... meets the FollowLast set of the other
+  kKindIterSkippable = 12,     // read with kKindSkippable by the explanation; no test writes it
+  kKindConcatFirst = 20,       // in an iteration, at a concatenation: First set of the left
+                               // operand ...
   kKindConcatFollowLast = 21,  // ... meets the FollowLast set of the right operand
 };
 
@@ -75,7 +75,6 @@ inline char* CopyText(const char* pszText, std::size_t nLen) {
 }
 inline char* CopyText(const std::string& text) { return CopyText(text.data(), text.size()); }
 inline char* CopyText(const char* pszText) { return CopyText(pszText, std::strlen(pszText)); }
-
 
 // Ownership of the malloc'ed blocks the engines hand back (texts, masks, colour codes): the
 // holder frees the block when it goes out of scope.

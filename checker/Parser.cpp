@@ -576,8 +576,8 @@ int RegExp_Checker::CountTokens(const char* text) {
   int n = 0;
   for (const char* p = text; *p; ++p) {
     char c = *p;
-    if (IsSymbolChar(c) || c == '#' || c == '~' || c == '*' || c == '+' || c == '@' ||
-        c == '!' || c == '?')
+    if (IsSymbolChar(c) || c == '#' || c == '~' || c == '*' || c == '+' || c == '@' || c == '!' ||
+        c == '?')
       ++n;
   }
   return n - 1;

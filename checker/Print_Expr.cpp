@@ -15,8 +15,8 @@
 #include <cstring>
 #include <string>
 
-#include "checker/Print_Walk.h"
 #include "checker/Node_Kinds.h"
+#include "checker/Print_Walk.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {

@@ -16,7 +16,8 @@ IMPLEMENT_DYNAMIC(CDialog, CWnd)
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
 CDialog::~CDialog() {
   // Members bound by data exchange are gone already (they unbind themselves); forget them.
@@ -45,8 +46,10 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, bool modal) {
   int bx = 6, by = 13;
   AfxDialogBaseUnits(*tmpl, &bx, &by);
   const int cw = (tmpl->cx * bx + 2) / 4, ch = (tmpl->cy * by + 4) / 8;
-  if (tmpl->style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) w->resize(cw, ch);  // a window that may grow
-  else w->setFixedSize(cw, ch);
+  if (tmpl->style & (WS_THICKFRAME | WS_MAXIMIZEBOX))
+    w->resize(cw, ch);  // a window that may grow
+  else
+    w->setFixedSize(cw, ch);
   m_hWnd = w;
 
   std::vector<QWidget*> frames;
@@ -140,8 +143,10 @@ void CDialog::BindControl(int nID, CWnd* pCtrl) {
 
 void CDialog::UnbindControl(CWnd* pCtrl) {
   for (auto it = m_bound.begin(); it != m_bound.end();) {
-    if (it->second == pCtrl) it = m_bound.erase(it);
-    else ++it;
+    if (it->second == pCtrl)
+      it = m_bound.erase(it);
+    else
+      ++it;
   }
 }
 
@@ -163,13 +168,20 @@ CWnd* CDialog::LookupControl(int nID) const {
   if (!w) return nullptr;
   // A handle of the control's own class, so that a cast to it is sound.
   std::unique_ptr<CWnd> handle;
-  if (dynamic_cast<RichEditWidget*>(w)) handle.reset(new CRichEditCtrl);
-  else if (dynamic_cast<LineEditWidget*>(w) || dynamic_cast<PlainEditWidget*>(w)) handle.reset(new CEdit);
-  else if (dynamic_cast<TreeWidget*>(w)) handle.reset(new CTreeCtrl);
-  else if (dynamic_cast<ComboWidget*>(w)) handle.reset(new CComboBox);
-  else if (dynamic_cast<TabWidget*>(w)) handle.reset(new CTabCtrl);
-  else if (dynamic_cast<ButtonWidget*>(w)) handle.reset(new CButton);
-  else handle.reset(new CStatic);
+  if (dynamic_cast<RichEditWidget*>(w))
+    handle.reset(new CRichEditCtrl);
+  else if (dynamic_cast<LineEditWidget*>(w) || dynamic_cast<PlainEditWidget*>(w))
+    handle.reset(new CEdit);
+  else if (dynamic_cast<TreeWidget*>(w))
+    handle.reset(new CTreeCtrl);
+  else if (dynamic_cast<ComboWidget*>(w))
+    handle.reset(new CComboBox);
+  else if (dynamic_cast<TabWidget*>(w))
+    handle.reset(new CTabCtrl);
+  else if (dynamic_cast<ButtonWidget*>(w))
+    handle.reset(new CButton);
+  else
+    handle.reset(new CStatic);
   handle->m_hWnd = w;
   CWnd* result = handle.get();
   m_handles[nID] = std::move(handle);
@@ -208,9 +220,12 @@ void CDialog::ApplyControlColors() {
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || w->isWindow() || !Layer(w)) continue;
     UINT kind = CTLCOLOR_STATIC;
-    if (dynamic_cast<LineEditWidget*>(w) || dynamic_cast<PlainEditWidget*>(w)) kind = CTLCOLOR_EDIT;
-    else if (dynamic_cast<ButtonWidget*>(w)) kind = CTLCOLOR_BTN;
-    else if (dynamic_cast<TreeWidget*>(w) || dynamic_cast<ComboWidget*>(w)) kind = CTLCOLOR_LISTBOX;
+    if (dynamic_cast<LineEditWidget*>(w) || dynamic_cast<PlainEditWidget*>(w))
+      kind = CTLCOLOR_EDIT;
+    else if (dynamic_cast<ButtonWidget*>(w))
+      kind = CTLCOLOR_BTN;
+    else if (dynamic_cast<TreeWidget*>(w) || dynamic_cast<ComboWidget*>(w))
+      kind = CTLCOLOR_LISTBOX;
     CDC dc(w);
     MessageArgs args;
     args.pDC = &dc;
@@ -225,8 +240,10 @@ void CDialog::ApplyControlColors() {
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
   CWnd* c = pDX->m_pDlgWnd->GetDlgItem(nIDC);
   if (!c) return;
-  if (pDX->m_bSaveAndValidate) c->GetWindowText(value);
-  else c->SetWindowText(value);
+  if (pDX->m_bSaveAndValidate)
+    c->GetWindowText(value);
+  else
+    c->SetWindowText(value);
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {

@@ -64,7 +64,7 @@ class CDialog : public CWnd {
   int m_nEndResult = 0;
   bool m_bModal = false;
   bool m_bEnded = false;
-  std::map<int, CWnd*> m_bound;                       // DDX_Control members
+  std::map<int, CWnd*> m_bound;                            // DDX_Control members
   mutable std::map<int, std::unique_ptr<CWnd>> m_handles;  // objects GetDlgItem handed out
   std::unique_ptr<CMenu> m_pSystemMenu;
 
@@ -74,7 +74,8 @@ class CDialog : public CWnd {
 // One pass of data exchange: m_bSaveAndValidate TRUE reads controls into members.
 class CDataExchange {
  public:
-  CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+  CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
+      : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
   BOOL m_bSaveAndValidate;
   CWnd* m_pDlgWnd;
 };

@@ -18,7 +18,8 @@ BOOL CMenu::DestroyMenu() {
 
 BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, LPCTSTR lpszNewItem) {
   if (!m_bCreated) return FALSE;
-  m_items.push_back(MenuItem{nFlags, (nFlags & MF_SEPARATOR) ? 0u : nIDNewItem, CString(lpszNewItem)});
+  m_items.push_back(
+      MenuItem{nFlags, (nFlags & MF_SEPARATOR) ? 0u : nIDNewItem, CString(lpszNewItem)});
   return TRUE;
 }
 
@@ -49,8 +50,10 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT) {
   UINT id = AfxGetResponder()->PopupMenu(*this, x, y, pWnd ? pWnd->m_hWnd : nullptr);
   if (nFlags & TPM_RETURNCMD) return BOOL(id);
   if (id && pWnd) {
-    if (m_bSystem) pWnd->PostSysCommand(id);
-    else pWnd->PostCommand(id);
+    if (m_bSystem)
+      pWnd->PostSysCommand(id);
+    else
+      pWnd->PostCommand(id);
   }
   return id ? TRUE : FALSE;
 }

@@ -11,7 +11,7 @@
 #include "platform/CWnd.h"
 
 struct MenuItem {
-  UINT nFlags;   // MF_STRING, MF_SEPARATOR, MF_GRAYED
+  UINT nFlags;  // MF_STRING, MF_SEPARATOR, MF_GRAYED
   UINT nID;
   CString text;
 };

@@ -55,7 +55,8 @@ int CRichEditCtrl::LineLength(int nIndex) const {
 long CRichEditCtrl::LineFromChar(long nIndex) const {
   RichEditWidget* p = Pane(m_hWnd);
   if (!p) return 0;
-  return p->m_model.LineOf(nIndex < 0 ? p->m_model.selStart : std::min<long>(nIndex, long(p->m_model.text.size())));
+  return p->m_model.LineOf(nIndex < 0 ? p->m_model.selStart
+                                      : std::min<long>(nIndex, long(p->m_model.text.size())));
 }
 
 CString CRichEditCtrl::GetLine(int nIndex) const {
@@ -65,7 +66,8 @@ CString CRichEditCtrl::GetLine(int nIndex) const {
   const std::vector<long>& starts = m.LineStarts();
   if (nIndex < 0 || size_t(nIndex) >= starts.size()) return CString();
   long start = starts[size_t(nIndex)];
-  long end = size_t(nIndex) + 1 < starts.size() ? starts[size_t(nIndex) + 1] - 1 : long(m.text.size());
+  long end =
+      size_t(nIndex) + 1 < starts.size() ? starts[size_t(nIndex) + 1] - 1 : long(m.text.size());
   return CString(m.text.data() + start, int(end - start));
 }
 
@@ -87,8 +89,10 @@ CString CRichEditCtrl::GetTextRange(long nFirst, long nLast) const {
   std::wstring s;
   for (long i = nFirst; i < nLast; ++i) {
     wchar_t c = p->m_model.text[size_t(i)];
-    if (c == L'\r') s += L"\r\n";
-    else s += c;
+    if (c == L'\r')
+      s += L"\r\n";
+    else
+      s += c;
   }
   return CString(s);
 }
@@ -106,7 +110,8 @@ void CRichEditCtrl::SetSel(long nStartChar, long nEndChar) {
     e = nEndChar < 0 ? n : std::min(nEndChar, n);
     if (e < s) std::swap(s, e);
   }
-  if (s != m.selStart || e != m.selEnd) m.hasPending = false;  // a moved caret forgets its pending format
+  if (s != m.selStart || e != m.selEnd)
+    m.hasPending = false;  // a moved caret forgets its pending format
   m.selStart = s;
   m.selEnd = e;
 }

@@ -9,7 +9,8 @@
 
 CString::CString(const char* s) {
   if (!s) return;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) m_str += wchar_t(*p);
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p)
+    m_str += wchar_t(*p);
 }
 
 int CString::CompareNoCase(const wchar_t* o) const {
@@ -58,7 +59,10 @@ int CString::ReverseFind(wchar_t ch) const {
 int CString::Replace(wchar_t oldCh, wchar_t newCh) {
   int n = 0;
   for (wchar_t& c : m_str)
-    if (c == oldCh) { c = newCh; ++n; }
+    if (c == oldCh) {
+      c = newCh;
+      ++n;
+    }
   return n;
 }
 int CString::Replace(const wchar_t* oldText, const wchar_t* newText) {
@@ -94,7 +98,8 @@ int CString::Insert(int index, const wchar_t* s) {
   return GetLength();
 }
 int CString::Delete(int index, int count) {
-  if (index >= 0 && count > 0 && size_t(index) < m_str.size()) m_str.erase(size_t(index), size_t(count));
+  if (index >= 0 && count > 0 && size_t(index) < m_str.size())
+    m_str.erase(size_t(index), size_t(count));
   return GetLength();
 }
 CString& CString::TrimLeft() {
@@ -126,12 +131,18 @@ static std::wstring ToLibraryFormat(const wchar_t* format) {
     out += *p;
     if (*p != L'%') continue;
     ++p;
-    if (*p == L'%') { out += *p; continue; }
+    if (*p == L'%') {
+      out += *p;
+      continue;
+    }
     // flags, width, precision
     while (*p && std::wcschr(L"-+ #0123456789.*", *p)) out += *p++;
     // length modifiers
     bool hasLength = false;
-    while (*p && std::wcschr(L"hlLqjzt", *p)) { out += *p++; hasLength = true; }
+    while (*p && std::wcschr(L"hlLqjzt", *p)) {
+      out += *p++;
+      hasLength = true;
+    }
     if (!*p) break;
     wchar_t conv = *p;
     if (!hasLength && (conv == L's' || conv == L'c')) out += L'l';
@@ -142,7 +153,10 @@ static std::wstring ToLibraryFormat(const wchar_t* format) {
 }
 
 void CString::FormatV(const wchar_t* format, va_list args) {
-  if (!format) { m_str.clear(); return; }
+  if (!format) {
+    m_str.clear();
+    return;
+  }
   std::wstring fmt = ToLibraryFormat(format);
   std::vector<wchar_t> buf(256);
   for (;;) {

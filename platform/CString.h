@@ -15,14 +15,24 @@ class CString {
  public:
   CString() = default;
   CString(const wchar_t* s) : m_str(s ? s : L"") {}
-  CString(const wchar_t* s, int nLength) : m_str(s ? std::wstring(s, size_t(nLength)) : std::wstring()) {}
+  CString(const wchar_t* s, int nLength)
+      : m_str(s ? std::wstring(s, size_t(nLength)) : std::wstring()) {}
   CString(const char* s);
   CString(wchar_t ch, int nRepeat = 1) : m_str(size_t(nRepeat > 0 ? nRepeat : 0), ch) {}
   CString(const std::wstring& s) : m_str(s) {}
 
-  CString& operator=(const wchar_t* s) { m_str = s ? s : L""; return *this; }
-  CString& operator=(const char* s) { *this = CString(s); return *this; }
-  CString& operator=(wchar_t ch) { m_str.assign(1, ch); return *this; }
+  CString& operator=(const wchar_t* s) {
+    m_str = s ? s : L"";
+    return *this;
+  }
+  CString& operator=(const char* s) {
+    *this = CString(s);
+    return *this;
+  }
+  CString& operator=(wchar_t ch) {
+    m_str.assign(1, ch);
+    return *this;
+  }
 
   int GetLength() const { return int(m_str.size()); }
   bool IsEmpty() const { return m_str.empty(); }
@@ -33,13 +43,36 @@ class CString {
   void SetAt(int i, wchar_t ch) { m_str[size_t(i)] = ch; }
   wchar_t operator[](int i) const { return m_str[size_t(i)]; }
 
-  CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
-  CString& operator+=(const wchar_t* s) { if (s) m_str += s; return *this; }
-  CString& operator+=(wchar_t ch) { m_str += ch; return *this; }
-  friend CString operator+(const CString& a, const CString& b) { return CString(a.m_str + b.m_str); }
-  friend CString operator+(const CString& a, const wchar_t* b) { CString r(a); r += b; return r; }
-  friend CString operator+(const wchar_t* a, const CString& b) { CString r(a); r += b; return r; }
-  friend CString operator+(const CString& a, wchar_t b) { CString r(a); r += b; return r; }
+  CString& operator+=(const CString& s) {
+    m_str += s.m_str;
+    return *this;
+  }
+  CString& operator+=(const wchar_t* s) {
+    if (s) m_str += s;
+    return *this;
+  }
+  CString& operator+=(wchar_t ch) {
+    m_str += ch;
+    return *this;
+  }
+  friend CString operator+(const CString& a, const CString& b) {
+    return CString(a.m_str + b.m_str);
+  }
+  friend CString operator+(const CString& a, const wchar_t* b) {
+    CString r(a);
+    r += b;
+    return r;
+  }
+  friend CString operator+(const wchar_t* a, const CString& b) {
+    CString r(a);
+    r += b;
+    return r;
+  }
+  friend CString operator+(const CString& a, wchar_t b) {
+    CString r(a);
+    r += b;
+    return r;
+  }
   bool operator==(const CString& o) const { return m_str == o.m_str; }
   bool operator!=(const CString& o) const { return m_str != o.m_str; }
   bool operator==(const wchar_t* o) const { return m_str == (o ? o : L""); }

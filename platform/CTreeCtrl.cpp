@@ -14,7 +14,9 @@ HTREEITEM const TVI_SORT = reinterpret_cast<HTREEITEM>(std::intptr_t(-0x0FFFD));
 
 namespace {
 TreeWidget* Tree(HWND h) { return dynamic_cast<TreeWidget*>(h); }
-bool IsSpecial(HTREEITEM h) { return h == TVI_ROOT || h == TVI_FIRST || h == TVI_LAST || h == TVI_SORT; }
+bool IsSpecial(HTREEITEM h) {
+  return h == TVI_ROOT || h == TVI_FIRST || h == TVI_LAST || h == TVI_SORT;
+}
 // The record of an item handle; null for null and for the special handles.
 TreeItemRecord* Item(HTREEITEM h) { return h && !IsSpecial(h) ? h : nullptr; }
 
@@ -112,13 +114,20 @@ HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const {
 
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const {
   switch (nCode) {
-    case TVGN_ROOT: return GetRootItem();
-    case TVGN_NEXT: return GetNextSiblingItem(hItem);
-    case TVGN_PREVIOUS: return GetPrevSiblingItem(hItem);
-    case TVGN_PARENT: return GetParentItem(hItem);
-    case TVGN_CHILD: return GetChildItem(hItem);
-    case TVGN_CARET: return GetSelectedItem();
-    default: return nullptr;
+    case TVGN_ROOT:
+      return GetRootItem();
+    case TVGN_NEXT:
+      return GetNextSiblingItem(hItem);
+    case TVGN_PREVIOUS:
+      return GetPrevSiblingItem(hItem);
+    case TVGN_PARENT:
+      return GetParentItem(hItem);
+    case TVGN_CHILD:
+      return GetChildItem(hItem);
+    case TVGN_CARET:
+      return GetSelectedItem();
+    default:
+      return nullptr;
   }
 }
 
@@ -155,10 +164,17 @@ BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode) {
   TreeWidget* t = Tree(m_hWnd);
   if (!t || !Item(hItem)) return FALSE;
   switch (nCode & 0x3) {
-    case TVE_EXPAND: t->SetExpanded(hItem, true); break;
-    case TVE_COLLAPSE: t->SetExpanded(hItem, false); break;
-    case TVE_TOGGLE: t->SetExpanded(hItem, !hItem->expanded); break;
-    default: break;
+    case TVE_EXPAND:
+      t->SetExpanded(hItem, true);
+      break;
+    case TVE_COLLAPSE:
+      t->SetExpanded(hItem, false);
+      break;
+    case TVE_TOGGLE:
+      t->SetExpanded(hItem, !hItem->expanded);
+      break;
+    default:
+      break;
   }
   return TRUE;
 }

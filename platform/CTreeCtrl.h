@@ -1,10 +1,10 @@
 // CTreeCtrl.h: a tree of text items.
 //
 // Items are addressed by HTREEITEM handles, valid until the item or the whole tree is deleted.
-// Insertion: under hParent (TVI_ROOT or null: a root item), after hInsertAfter: TVI_FIRST, TVI_LAST,
-// TVI_SORT (among the present children by label, case-insensitive, symbols before digits before
-// letters, after equal labels), or an item; an insert-after item that is not a child of that parent
-// puts the new item last.
+// Insertion: under hParent (TVI_ROOT or null: a root item), after hInsertAfter: TVI_FIRST,
+// TVI_LAST, TVI_SORT (among the present children by label, case-insensitive, symbols before digits
+// before letters, after equal labels), or an item; an insert-after item that is not a child of that
+// parent puts the new item last.
 //
 // SelectItem and EnsureVisible expand the item's ancestors and scroll the view to it; collapsing an
 // item moves a selection below it up to the item. HitTest finds an item anywhere in its row.
@@ -27,7 +27,8 @@
 
 class CTreeCtrl : public CWnd {
  public:
-  HTREEITEM InsertItem(LPCTSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
+  HTREEITEM InsertItem(LPCTSTR lpszItem, HTREEITEM hParent = TVI_ROOT,
+                       HTREEITEM hInsertAfter = TVI_LAST);
   HTREEITEM InsertItem(const TVINSERTSTRUCT* lpInsertStruct);
   BOOL DeleteItem(HTREEITEM hItem);
   BOOL DeleteAllItems();

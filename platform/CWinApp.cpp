@@ -1,11 +1,12 @@
 // CWinApp.cpp: the application object, the window system's start, and the program entry.
 #include "platform/CWinApp.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCursor>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "platform/Qt_Widgets.h"
 #include "platform/Resources.h"

@@ -35,7 +35,8 @@ class CWinApp : public CCmdTarget {
 CWinApp* AfxGetApp();
 // The application's name: its object's, else the executable's file name without extension.
 LPCTSTR AfxGetAppName();
-// Starts the window system (once per process) so that windows can be made; the entry and tests call it.
+// Starts the window system (once per process) so that windows can be made; the entry and tests call
+// it.
 void AfxEnsureWindowSystem(int argc = 0, char** argv = nullptr);
 int AfxWinMain(int argc, char** argv);
 BOOL AfxEnableControlContainer();

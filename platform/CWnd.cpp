@@ -32,10 +32,12 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
 }
 
 BOOL CCmdTarget::DispatchToMap(UINT nMessage, UINT nCode, UINT nID, MessageArgs& args) {
-  for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+  for (const AFX_MSGMAP* map = GetMessageMap(); map;
+       map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nMessage; ++e) {
       if (e->nMessage != nMessage) continue;
-      if ((nMessage == WM_COMMAND || nMessage == WM_NOTIFY) && (e->nCode != nCode || e->nID != nID)) continue;
+      if ((nMessage == WM_COMMAND || nMessage == WM_NOTIFY) && (e->nCode != nCode || e->nID != nID))
+        continue;
       e->pfn(this, args);
       return TRUE;
     }
@@ -84,7 +86,8 @@ CFont* CDC::SelectObject(CFont* pFont) {
 COLORREF CDC::SetTextColor(COLORREF crColor) {
   if (m_hWnd) {
     QPalette p = m_hWnd->palette();
-    p.setColor(QPalette::WindowText, QColor(GetRValue(crColor), GetGValue(crColor), GetBValue(crColor)));
+    p.setColor(QPalette::WindowText,
+               QColor(GetRValue(crColor), GetGValue(crColor), GetBValue(crColor)));
     m_hWnd->setPalette(p);
   }
   return 0;
@@ -132,12 +135,15 @@ static QString TextOf(QWidget* w) {
   if (auto* r = dynamic_cast<RichEditWidget*>(w)) {
     std::wstring s;
     for (wchar_t c : r->m_model.text) {
-      if (c == L'\r') s += L"\r\n";
-      else s += c;
+      if (c == L'\r')
+        s += L"\r\n";
+      else
+        s += c;
     }
     return ToQt(s);
   }
-  if (auto* e = dynamic_cast<PlainEditWidget*>(w)) return e->toPlainText().replace(QChar('\n'), QStringLiteral("\r\n"));
+  if (auto* e = dynamic_cast<PlainEditWidget*>(w))
+    return e->toPlainText().replace(QChar('\n'), QStringLiteral("\r\n"));
   if (auto* e = dynamic_cast<QLineEdit*>(w)) return e->text();
   if (auto* b = dynamic_cast<QAbstractButton*>(w)) return b->text();
   if (auto* g = dynamic_cast<QGroupBox*>(w)) return g->title();
@@ -198,13 +204,21 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
   if (!w) return FALSE;
   BOOL was = !w->isHidden();
   switch (nCmdShow) {
-    case SW_HIDE: w->hide(); break;
+    case SW_HIDE:
+      w->hide();
+      break;
     case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED: w->showMinimized(); break;
-    case SW_RESTORE: w->showNormal(); break;
+    case SW_SHOWMINIMIZED:
+      w->showMinimized();
+      break;
+    case SW_RESTORE:
+      w->showNormal();
+      break;
     default:
-      if (w->isWindow() && w->isMinimized()) w->showNormal();
-      else w->show();
+      if (w->isWindow() && w->isMinimized())
+        w->showNormal();
+      else
+        w->show();
       // A window shown comes to the front and takes the keyboard, with or without a window
       // manager (the window system alone gives a new window no focus; it maps it on top).
       if (w->isWindow()) {
@@ -244,9 +258,12 @@ DWORD CWnd::GetStyle() const {
       s |= WS_HSCROLL;
     if (a->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) s |= WS_VSCROLL;
   }
-  if (auto* e = dynamic_cast<QLineEdit*>(m_hWnd)) s = e->isReadOnly() ? (s | ES_READONLY) : (s & ~ES_READONLY);
-  if (auto* e = dynamic_cast<QPlainTextEdit*>(m_hWnd)) s = e->isReadOnly() ? (s | ES_READONLY) : (s & ~ES_READONLY);
-  if (auto* e = dynamic_cast<RichEditWidget*>(m_hWnd)) s = e->isReadOnly() ? (s | ES_READONLY) : (s & ~ES_READONLY);
+  if (auto* e = dynamic_cast<QLineEdit*>(m_hWnd))
+    s = e->isReadOnly() ? (s | ES_READONLY) : (s & ~ES_READONLY);
+  if (auto* e = dynamic_cast<QPlainTextEdit*>(m_hWnd))
+    s = e->isReadOnly() ? (s | ES_READONLY) : (s & ~ES_READONLY);
+  if (auto* e = dynamic_cast<RichEditWidget*>(m_hWnd))
+    s = e->isReadOnly() ? (s | ES_READONLY) : (s & ~ES_READONLY);
   return s;
 }
 
@@ -325,7 +342,8 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
 }
 
 void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
-  MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
+  MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+             bRepaint);
 }
 
 // The client area: the viewport of a scrolling control, else the whole widget.
@@ -335,10 +353,12 @@ static QRect ClientArea(QWidget* w) {
     const int sb = a->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, a);
     int width = r.width(), height = r.height();
     if (a->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
-        (a->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && a->verticalScrollBar()->isVisible()))
+        (a->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+         a->verticalScrollBar()->isVisible()))
       width -= sb;
     if (a->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
-        (a->horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded && a->horizontalScrollBar()->isVisible()))
+        (a->horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+         a->horizontalScrollBar()->isVisible()))
       height -= sb;
     return QRect(r.topLeft(), QSize(std::max(0, width), std::max(0, height)));
   }
@@ -504,7 +524,9 @@ BOOL CWnd::PostCommand(UINT nID) {
   return PostToDialog(m_hWnd, true, WM_COMMAND, BN_CLICKED, nID, nID);
 }
 
-BOOL CWnd::PostSysCommand(UINT nID) { return PostToDialog(m_hWnd, false, WM_SYSCOMMAND, 0, 0, nID); }
+BOOL CWnd::PostSysCommand(UINT nID) {
+  return PostToDialog(m_hWnd, false, WM_SYSCOMMAND, 0, 0, nID);
+}
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
   CDataExchange dx(this, bSaveAndValidate);
@@ -633,7 +655,8 @@ LRESULT SendMessageW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       case EM_GETCHARFORMAT: {
         auto* cf = reinterpret_cast<CHARFORMATW*>(lParam);
         if (!cf) break;
-        result = LRESULT((wParam & SCF_SELECTION) ? pane.GetSelectionCharFormat(*cf) : pane.GetDefaultCharFormat(*cf));
+        result = LRESULT((wParam & SCF_SELECTION) ? pane.GetSelectionCharFormat(*cf)
+                                                  : pane.GetDefaultCharFormat(*cf));
         break;
       }
       case EM_SETEVENTMASK:
@@ -688,8 +711,10 @@ LONG SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong) {
   hWnd->setVisible((s & WS_VISIBLE) != 0);
   hWnd->setEnabled(!(s & WS_DISABLED));
   if (auto* a = dynamic_cast<QAbstractScrollArea*>(hWnd)) {
-    if (!(s & WS_HSCROLL)) a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    else if (a->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) a->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (!(s & WS_HSCROLL))
+      a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    else if (a->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+      a->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   }
   if (auto* t = dynamic_cast<TreeWidget*>(hWnd)) t->ApplyStyle();
   return previous;

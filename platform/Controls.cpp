@@ -23,7 +23,8 @@ namespace {
 struct EditView {
   LineEditWidget* line = nullptr;
   PlainEditWidget* multi = nullptr;
-  explicit EditView(QWidget* w) : line(dynamic_cast<LineEditWidget*>(w)), multi(dynamic_cast<PlainEditWidget*>(w)) {}
+  explicit EditView(QWidget* w)
+      : line(dynamic_cast<LineEditWidget*>(w)), multi(dynamic_cast<PlainEditWidget*>(w)) {}
   int LineCount() const { return multi ? multi->document()->blockCount() : 1; }
   // Edit index of the first character of line n, or -1.
   int LineStart(int n) const {
@@ -99,7 +100,9 @@ int CEdit::GetLine(int nIndex, LPTSTR lpszBuffer, int nMaxLength) const {
   return n;
 }
 
-CString CEdit::GetLine(int nIndex) const { return CString(FromQt(EditView(m_hWnd).LineText(nIndex))); }
+CString CEdit::GetLine(int nIndex) const {
+  return CString(FromQt(EditView(m_hWnd).LineText(nIndex)));
+}
 
 void CEdit::SetSel(int nStartChar, int nEndChar, BOOL) {
   EditView v(m_hWnd);
@@ -152,9 +155,12 @@ void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL) {
 
 BOOL CEdit::SetReadOnly(BOOL bReadOnly) {
   EditView v(m_hWnd);
-  if (v.line) v.line->setReadOnly(bReadOnly != 0);
-  else if (v.multi) v.multi->setReadOnly(bReadOnly != 0);
-  else return FALSE;
+  if (v.line)
+    v.line->setReadOnly(bReadOnly != 0);
+  else if (v.multi)
+    v.multi->setReadOnly(bReadOnly != 0);
+  else
+    return FALSE;
   return TRUE;
 }
 
@@ -227,7 +233,8 @@ int CComboBox::SetCurSel(int nSelect) {
 
 void CComboBox::GetLBText(int nIndex, CString& rString) const {
   auto* c = dynamic_cast<ComboWidget*>(m_hWnd);
-  rString = (c && nIndex >= 0 && nIndex < c->count()) ? CString(FromQt(c->itemText(nIndex))) : CString();
+  rString =
+      (c && nIndex >= 0 && nIndex < c->count()) ? CString(FromQt(c->itemText(nIndex))) : CString();
 }
 
 // ---- tab control ------------------------------------------------------------------------------

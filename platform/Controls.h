@@ -36,7 +36,8 @@ class CEdit : public CWnd {
 
 class CComboBox : public CWnd {
  public:
-  // Adds at the end, or at its sorted place in a CBS_SORT list (case-insensitive); returns the index.
+  // Adds at the end, or at its sorted place in a CBS_SORT list (case-insensitive); returns the
+  // index.
   int AddString(LPCTSTR lpszString);
   int InsertString(int nIndex, LPCTSTR lpszString);
   int DeleteString(UINT nIndex);

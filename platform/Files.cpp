@@ -12,10 +12,14 @@
 
 // ---- file dialog ------------------------------------------------------------------------------
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
-                         LPCTSTR lpszFilter, CWnd* pParentWnd, DWORD, BOOL)
-    : m_bOpen(bOpenFileDialog), m_strDefExt(lpszDefExt), m_strInitial(lpszFileName), m_strFilter(lpszFilter),
-      m_dwFlags(dwFlags), m_pParent(pParentWnd) {}
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
+                         DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd, DWORD, BOOL)
+    : m_bOpen(bOpenFileDialog),
+      m_strDefExt(lpszDefExt),
+      m_strInitial(lpszFileName),
+      m_strFilter(lpszFilter),
+      m_dwFlags(dwFlags),
+      m_pParent(pParentWnd) {}
 
 INT_PTR CFileDialog::DoModal() {
   RichEditWidget::FlushAll();
@@ -49,7 +53,8 @@ BOOL CFileException::GetErrorMessage(CString& message) const {
       message.Format(L"The file %s was not found.", m_strFileName.GetString());
       break;
     case accessDenied:
-      message.Format(L"The file %s could not be opened: access was denied.", m_strFileName.GetString());
+      message.Format(L"The file %s could not be opened: access was denied.",
+                     m_strFileName.GetString());
       break;
     case badPath:
       message.Format(L"The path %s is not valid.", m_strFileName.GetString());
@@ -86,9 +91,9 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
   m_pFile = isDir ? nullptr : std::fopen(name.constData(), mode);
   if (!m_pFile) {
     int err = isDir ? EISDIR : errno;
-    int cause = err == ENOENT ? CFileException::fileNotFound
+    int cause = err == ENOENT                                      ? CFileException::fileNotFound
                 : (err == EACCES || err == EPERM || err == EISDIR) ? CFileException::accessDenied
-                : err == ENAMETOOLONG || err == ENOTDIR ? CFileException::badPath
+                : err == ENAMETOOLONG || err == ENOTDIR            ? CFileException::badPath
                                                         : CFileException::genericException;
     if (pError) *pError = CFileException(cause, err, lpszFileName);
     return FALSE;

@@ -6,8 +6,12 @@
 
 #include "platform/CWnd.h"
 
-enum : DWORD { OFN_READONLY = 0x1, OFN_OVERWRITEPROMPT = 0x2, OFN_HIDEREADONLY = 0x4,
-               OFN_FILEMUSTEXIST = 0x1000 };
+enum : DWORD {
+  OFN_READONLY = 0x1,
+  OFN_OVERWRITEPROMPT = 0x2,
+  OFN_HIDEREADONLY = 0x4,
+  OFN_FILEMUSTEXIST = 0x1000
+};
 
 // The file dialog. The filter is the class library's form: pairs "label|pattern" separated by '|',
 // ending with "||"; patterns separated by ';'. DoModal goes through the responder and returns IDOK
@@ -48,7 +52,8 @@ class CException {
 class CFileException : public CException {
  public:
   enum { none = 0, genericException = 1, fileNotFound = 2, badPath = 3, accessDenied = 5 };
-  CFileException(int cause, int osError, LPCTSTR fileName) : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
+  CFileException(int cause, int osError, LPCTSTR fileName)
+      : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
   BOOL GetErrorMessage(CString& message) const override;
   int m_cause;
   int m_lOsError;
@@ -57,8 +62,15 @@ class CFileException : public CException {
 
 class CFile {
  public:
-  enum : UINT { modeRead = 0x0, modeWrite = 0x1, modeReadWrite = 0x2, shareDenyNone = 0x40,
-                modeCreate = 0x1000, typeText = 0x4000, typeBinary = 0x8000 };
+  enum : UINT {
+    modeRead = 0x0,
+    modeWrite = 0x1,
+    modeReadWrite = 0x2,
+    shareDenyNone = 0x40,
+    modeCreate = 0x1000,
+    typeText = 0x4000,
+    typeBinary = 0x8000
+  };
 };
 
 // A text file read line by line. The constructor opens it and throws a CFileException* when it

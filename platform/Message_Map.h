@@ -57,12 +57,12 @@ struct CRuntimeClass {
   }
 };
 #define RUNTIME_CLASS(theClass) (&theClass::class##theClass)
-#define DECLARE_DYNAMIC(theClass)                          \
- public:                                                   \
-  static const CRuntimeClass class##theClass;              \
+#define DECLARE_DYNAMIC(theClass)             \
+ public:                                      \
+  static const CRuntimeClass class##theClass; \
   const CRuntimeClass* GetRuntimeClass() const override;
-#define IMPLEMENT_DYNAMIC(theClass, baseClass)                                                  \
-  const CRuntimeClass theClass::class##theClass = {#theClass, RUNTIME_CLASS(baseClass)};        \
+#define IMPLEMENT_DYNAMIC(theClass, baseClass)                                           \
+  const CRuntimeClass theClass::class##theClass = {#theClass, RUNTIME_CLASS(baseClass)}; \
   const CRuntimeClass* theClass::GetRuntimeClass() const { return RUNTIME_CLASS(theClass); }
 
 // Root of everything that receives messages.
@@ -70,7 +70,9 @@ class CCmdTarget {
  public:
   static const CRuntimeClass classCCmdTarget;
   virtual const CRuntimeClass* GetRuntimeClass() const { return &classCCmdTarget; }
-  BOOL IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
+  BOOL IsKindOf(const CRuntimeClass* pClass) const {
+    return GetRuntimeClass()->IsDerivedFrom(pClass);
+  }
   virtual ~CCmdTarget() = default;
   virtual const AFX_MSGMAP* GetMessageMap() const { return GetThisMessageMap(); }
   static const AFX_MSGMAP* GetThisMessageMap();
@@ -78,52 +80,52 @@ class CCmdTarget {
   BOOL DispatchToMap(UINT nMessage, UINT nCode, UINT nID, MessageArgs& args);
 };
 
-#define DECLARE_MESSAGE_MAP()                          \
- protected:                                            \
-  static const AFX_MSGMAP* GetThisMessageMap();        \
-  const AFX_MSGMAP* GetMessageMap() const override;    \
-                                                       \
+#define DECLARE_MESSAGE_MAP()                       \
+ protected:                                         \
+  static const AFX_MSGMAP* GetThisMessageMap();     \
+  const AFX_MSGMAP* GetMessageMap() const override; \
+                                                    \
  public:
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                   \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-  const AFX_MSGMAP* theClass::GetThisMessageMap() {                              \
-    using ThisClass [[maybe_unused]] = theClass;                                 \
-    using TheBaseClass = baseClass;                                              \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+    using ThisClass [[maybe_unused]] = theClass;                                    \
+    using TheBaseClass = baseClass;                                                 \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-#define END_MESSAGE_MAP()                                                        \
-  {0, 0, 0, nullptr}                                                             \
-  }                                                                              \
-  ;                                                                              \
+#define END_MESSAGE_MAP()                                                                       \
+  { 0, 0, 0, nullptr }                                                                          \
+  }                                                                                             \
+  ;                                                                                             \
   static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-  return &messageMap;                                                            \
+  return &messageMap;                                                                           \
   }
 
-#define ON_COMMAND(id, memberFxn)                                                       \
-  {WM_COMMAND, 0, UINT(id),                                                             \
+#define ON_COMMAND(id, memberFxn) \
+  {WM_COMMAND, 0, UINT(id),       \
    [](CCmdTarget* t, MessageArgs&) { (static_cast<ThisClass*>(t)->*(memberFxn))(); }},
-#define ON_CONTROL(code, id, memberFxn)                                                 \
-  {WM_COMMAND, UINT(code), UINT(id),                                                    \
+#define ON_CONTROL(code, id, memberFxn) \
+  {WM_COMMAND, UINT(code), UINT(id),    \
    [](CCmdTarget* t, MessageArgs&) { (static_cast<ThisClass*>(t)->*(memberFxn))(); }},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
-#define ON_NOTIFY(code, id, memberFxn)                                                  \
-  {WM_NOTIFY, UINT(code), UINT(id), [](CCmdTarget* t, MessageArgs& a) {                 \
-     (static_cast<ThisClass*>(t)->*(memberFxn))(a.pNMHDR, &a.lResult);                  \
+#define ON_NOTIFY(code, id, memberFxn)                                  \
+  {WM_NOTIFY, UINT(code), UINT(id), [](CCmdTarget* t, MessageArgs& a) { \
+     (static_cast<ThisClass*>(t)->*(memberFxn))(a.pNMHDR, &a.lResult);  \
    }},
-#define ON_WM_SYSCOMMAND()                                                              \
-  {WM_SYSCOMMAND, 0, 0, [](CCmdTarget* t, MessageArgs& a) {                             \
-     static_cast<ThisClass*>(t)->OnSysCommand(UINT(a.wParam), a.lParam);                \
+#define ON_WM_SYSCOMMAND()                                               \
+  {WM_SYSCOMMAND, 0, 0, [](CCmdTarget* t, MessageArgs& a) {              \
+     static_cast<ThisClass*>(t)->OnSysCommand(UINT(a.wParam), a.lParam); \
    }},
 #define ON_WM_PAINT() \
   {WM_PAINT, 0, 0, [](CCmdTarget* t, MessageArgs&) { static_cast<ThisClass*>(t)->OnPaint(); }},
-#define ON_WM_QUERYDRAGICON()                                                           \
-  {WM_QUERYDRAGICON, 0, 0, [](CCmdTarget* t, MessageArgs& a) {                          \
-     a.lResult = LRESULT(static_cast<ThisClass*>(t)->OnQueryDragIcon());                \
+#define ON_WM_QUERYDRAGICON()                                            \
+  {WM_QUERYDRAGICON, 0, 0, [](CCmdTarget* t, MessageArgs& a) {           \
+     a.lResult = LRESULT(static_cast<ThisClass*>(t)->OnQueryDragIcon()); \
    }},
-#define ON_WM_CTLCOLOR()                                                                \
-  {WM_CTLCOLOR, 0, 0, [](CCmdTarget* t, MessageArgs& a) {                               \
+#define ON_WM_CTLCOLOR()                                                                      \
+  {WM_CTLCOLOR, 0, 0, [](CCmdTarget* t, MessageArgs& a) {                                     \
      a.lResult = LRESULT(static_cast<ThisClass*>(t)->OnCtlColor(a.pDC, a.pWnd, a.nCtlColor)); \
    }},
 

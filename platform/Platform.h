@@ -6,7 +6,8 @@
 // offers exactly those operations under those names, and nothing more:
 //
 //   Win_Types.h      handles, RECT/CRect, ids, styles, messages, CHARFORMATW/CHARFORMAT2W, ENLINK,
-//                    tree-insert records; GetTickCount, GetCursorPos, SendMessageW, Get/SetWindowLongW
+//                    tree-insert records; GetTickCount, GetCursorPos, SendMessageW,
+//                    Get/SetWindowLongW
 //   CString.h        the wide string with Format (class-library rules: "%s" is wide)
 //   Resources.h      dialog templates (dialog units), string and icon tables
 //   Message_Map.h    DECLARE/BEGIN/END_MESSAGE_MAP, ON_BN_CLICKED, ON_NOTIFY, ON_WM_SYSCOMMAND ...;

@@ -11,12 +11,11 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QShortcut>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
-
 #include <functional>
 
 #include "platform/CMenu.h"
@@ -25,7 +24,9 @@
 // ---- text and fonts ---------------------------------------------------------------------------
 
 QString ToQt(const wchar_t* s) { return s ? QString::fromWCharArray(s) : QString(); }
-QString ToQt(const std::wstring& s) { return QString::fromWCharArray(s.data(), qsizetype(s.size())); }
+QString ToQt(const std::wstring& s) {
+  return QString::fromWCharArray(s.data(), qsizetype(s.size()));
+}
 std::wstring FromQt(const QString& s) { return s.toStdWString(); }
 
 namespace {
@@ -43,9 +44,9 @@ bool FaceIn(const QString& face, std::initializer_list<const char16_t*> names) {
 
 QStringList MapFaceName(const QString& face) {
   // Chinese brush, clerical, Song and Hei faces of Windows: the installed Kai face draws them all.
-  if (FaceIn(face, {u"楷书", u"楷体", u"楷体_GB2312", u"KaiTi", u"KaiTi_GB2312", u"STKaiti", u"华文楷体",
-                    u"隶书", u"LiSu", u"STLiti", u"华文隶书", u"黑体", u"SimHei", u"仿宋", u"FangSong",
-                    u"微软雅黑", u"Microsoft YaHei"}))
+  if (FaceIn(face, {u"楷书", u"楷体", u"楷体_GB2312", u"KaiTi", u"KaiTi_GB2312", u"STKaiti",
+                    u"华文楷体", u"隶书", u"LiSu", u"STLiti", u"华文隶书", u"黑体", u"SimHei",
+                    u"仿宋", u"FangSong", u"微软雅黑", u"Microsoft YaHei"}))
     return {kKai};
   // Song is the dialogs' face: Latin text in a plain sans face, Chinese in the Kai face.
   if (FaceIn(face, {u"宋体", u"新宋体", u"SimSun", u"NSimSun"})) return {kSans, kKai};
@@ -114,7 +115,8 @@ DialogWindow::DialogWindow(CDialog* owner, QWidget* parent) : QDialog(parent), m
   // Alt+Space opens the window menu whichever control has the focus.
   auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   menuKey->setContext(Qt::WindowShortcut);
-  QObject::connect(menuKey, &QShortcut::activated, this, [this]() { OpenSystemMenu(mapToGlobal(QPoint(0, 0))); });
+  QObject::connect(menuKey, &QShortcut::activated, this,
+                   [this]() { OpenSystemMenu(mapToGlobal(QPoint(0, 0))); });
 }
 
 void DialogWindow::reject() {
@@ -227,8 +229,10 @@ void ApplyOuterRect(QWidget* w) {
   int cw = std::max(1, l->m_outer.width() - (frame.width() - inner.width()));
   int ch = std::max(1, l->m_outer.height() - (frame.height() - inner.height()));
   if (w->size() != QSize(cw, ch)) {
-    if (!(l->m_style & (WS_THICKFRAME | WS_MAXIMIZEBOX))) w->setFixedSize(cw, ch);
-    else w->resize(cw, ch);
+    if (!(l->m_style & (WS_THICKFRAME | WS_MAXIMIZEBOX)))
+      w->setFixedSize(cw, ch);
+    else
+      w->resize(cw, ch);
   }
   if (frame.topLeft() != l->m_outer.topLeft()) w->move(l->m_outer.topLeft());
 }
@@ -273,7 +277,8 @@ void ButtonWidget::paintEvent(QPaintEvent* e) {
   opt.text.clear();
   p.drawControl(QStyle::CE_PushButtonBevel, opt);
   QRect r = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
-  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  p.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
   const int flags = int(Qt::AlignCenter | Qt::TextWordWrap);
   p.setFont(FontThatFits(font(), [&](const QFontMetrics& m) {
     QRect need = m.boundingRect(r, flags, label);
@@ -360,12 +365,15 @@ int MulDivRound(int v, int num, int den) {
 }
 
 void ApplyScrollPolicies(QAbstractScrollArea* a, DWORD style) {
-  a->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  a->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  a->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                       : Qt::ScrollBarAlwaysOff);
+  a->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                     : Qt::ScrollBarAlwaysOff);
 }
 }  // namespace
 
-QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg, const DialogTemplate& tmpl) {
+QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg,
+                             const DialogTemplate& tmpl) {
   QWidget* w = nullptr;
   const DWORD style = ct.style;
   const QString text = ToQt(ct.text);
@@ -374,7 +382,7 @@ QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg, const
       auto* s = new StaticWidget(dlg);
       s->setTextFormat(Qt::PlainText);
       s->setWordWrap(true);
-      s->setAlignment(((style & 0x3) == SS_CENTER ? Qt::AlignHCenter
+      s->setAlignment(((style & 0x3) == SS_CENTER  ? Qt::AlignHCenter
                        : (style & 0x3) == SS_RIGHT ? Qt::AlignRight
                                                    : Qt::AlignLeft) |
                       Qt::AlignTop);
@@ -474,7 +482,8 @@ QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg, const
   AfxDialogBaseUnits(tmpl, &bx, &by);
   int x = MulDivRound(ct.x, bx, 4), y = MulDivRound(ct.y, by, 8);
   int cx = MulDivRound(ct.cx, bx, 4), cy = MulDivRound(ct.cy, by, 8);
-  if (ct.kind == ControlKind::ComboBox) cy = w->sizeHint().height();  // the drop-down's closed height
+  if (ct.kind == ControlKind::ComboBox)
+    cy = w->sizeHint().height();  // the drop-down's closed height
   w->setGeometry(x, y, cx, cy);
   w->setEnabled(!(style & WS_DISABLED));
   w->setVisible((style & WS_VISIBLE) != 0);

@@ -10,12 +10,12 @@
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
-#include <QFontMetricsF>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPixmap>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -247,7 +247,7 @@ class TreeWidget : public QAbstractScrollArea, public LayerWindow {
   int m_width = 0;                      // the widest row, in pixels
   int m_rowHeight = 16;
   int m_indent = 19;
-  qreal m_ascii[128];                   // label advances of the widget's font
+  qreal m_ascii[128];  // label advances of the widget's font
   TreeItemRecord* m_selected = nullptr;
   TreeItemRecord* m_scrollTarget = nullptr;
 };
@@ -267,11 +267,11 @@ struct RichFormat {
 class RichTextModel {
  public:
   RichTextModel();
-  std::wstring text;            // paragraph marks are '\r'
-  std::vector<uint32_t> fmt;    // format index per character
+  std::wstring text;          // paragraph marks are '\r'
+  std::vector<uint32_t> fmt;  // format index per character
   uint32_t defaultFmt = 0;
   long selStart = 0, selEnd = 0;
-  bool hasPending = false;      // a format set at the caret for the next insertion
+  bool hasPending = false;  // a format set at the caret for the next insertion
   uint32_t pendingFmt = 0;
 
   uint32_t Intern(const RichFormat& f);
@@ -363,6 +363,7 @@ class RichEditWidget : public QAbstractScrollArea, public LayerWindow {
 };
 
 // Creates the widget of one template control inside a dialog window.
-QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg, const DialogTemplate& tmpl);
+QWidget* CreateControlWidget(const ControlTemplate& ct, DialogWindow* dlg,
+                             const DialogTemplate& tmpl);
 
 #endif

@@ -65,7 +65,8 @@ void AfxDialogBaseUnits(const DialogTemplate& tmpl, int* baseX, int* baseY) {
   QString face = ToQt(tmpl.fontFace);
   int points = tmpl.fontPoints > 0 ? tmpl.fontPoints : 8;
   int x = 6, y = 13;
-  if (face.compare(QStringLiteral("SimSun"), Qt::CaseInsensitive) == 0 || face == QString::fromUtf16(u"宋体")) {
+  if (face.compare(QStringLiteral("SimSun"), Qt::CaseInsensitive) == 0 ||
+      face == QString::fromUtf16(u"宋体")) {
     x = 6 * points / 9;
     y = 12 * points / 9;
   } else {

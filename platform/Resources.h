@@ -26,20 +26,20 @@ enum class ControlKind {
 
 struct ControlTemplate {
   ControlKind kind;
-  int id;                // -1 for a control nobody addresses
-  const wchar_t* text;   // initial text or title
-  int x, y, cx, cy;      // dialog units
-  DWORD style;           // WS_VISIBLE and the kind's own bits
-  UINT iconId = 0;       // ControlKind::Icon only
+  int id;               // -1 for a control nobody addresses
+  const wchar_t* text;  // initial text or title
+  int x, y, cx, cy;     // dialog units
+  DWORD style;          // WS_VISIBLE and the kind's own bits
+  UINT iconId = 0;      // ControlKind::Icon only
 };
 
 struct DialogTemplate {
   UINT id;
   const wchar_t* caption;
-  int cx, cy;                // dialog units
-  const wchar_t* fontFace;   // the Windows face name; the layer maps it to an installed face
+  int cx, cy;               // dialog units
+  const wchar_t* fontFace;  // the Windows face name; the layer maps it to an installed face
   int fontPoints;
-  DWORD style;               // WS_SYSMENU, WS_MAXIMIZEBOX, WS_THICKFRAME, WS_VISIBLE
+  DWORD style;                            // WS_SYSMENU, WS_MAXIMIZEBOX, WS_THICKFRAME, WS_VISIBLE
   std::vector<ControlTemplate> controls;  // in creation (and tab) order
 };
 
@@ -54,7 +54,8 @@ void AfxRegisterIconResource(UINT id, const char* const* xpm);
 // Null when no icon has the id. The handle lives as long as the program.
 HICON AfxFindIconResource(UINT id);
 
-// Pixels of one dialog unit for a template's font, as x and y factors (pixels per 4 and per 8 units).
+// Pixels of one dialog unit for a template's font, as x and y factors (pixels per 4 and per 8
+// units).
 void AfxDialogBaseUnits(const DialogTemplate& tmpl, int* baseX, int* baseY);
 
 #endif

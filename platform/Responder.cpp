@@ -16,7 +16,8 @@
 namespace {
 Responder* g_responder = nullptr;
 
-// The class library's filter "label|patterns|label|patterns||" as the widget's "label (patterns);;...".
+// The class library's filter "label|patterns|label|patterns||" as the widget's "label
+// (patterns);;...".
 QString QtFilter(const CString& filter) {
   QStringList parts = ToQt(filter.GetString()).split(QChar('|'));
   QStringList out;
@@ -61,7 +62,8 @@ class NormalCursorWhileModal {
 };
 }  // namespace
 
-int DesktopResponder::MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) {
+int DesktopResponder::MessageBox(HWND hOwner, const CString& text, const CString& caption,
+                                 UINT nType) {
   NormalCursorWhileModal normalCursor;
   QMessageBox box(hOwner ? hOwner->window() : nullptr);
   box.setWindowTitle(ToQt(caption.GetString()));
@@ -77,23 +79,44 @@ int DesktopResponder::MessageBox(HWND hOwner, const CString& text, const CString
     box.setText(full);
   }
   switch (nType & MB_ICONMASK) {
-    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case MB_ICONERROR:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MB_ICONQUESTION:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case MB_ICONWARNING:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MB_ICONINFORMATION:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      break;
   }
   switch (nType & MB_TYPEMASK) {
-    case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
-    default: box.setStandardButtons(QMessageBox::Ok); break;
+    case MB_OKCANCEL:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
+    case MB_YESNO:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+    case MB_YESNOCANCEL:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+    default:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
   }
   switch (box.exec()) {
-    case QMessageBox::Cancel: return IDCANCEL;
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    default: return (nType & MB_TYPEMASK) == MB_OK ? IDOK : IDOK;
+    case QMessageBox::Cancel:
+      return IDCANCEL;
+    case QMessageBox::Yes:
+      return IDYES;
+    case QMessageBox::No:
+      return IDNO;
+    default:
+      return (nType & MB_TYPEMASK) == MB_OK ? IDOK : IDOK;
   }
 }
 

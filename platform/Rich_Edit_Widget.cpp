@@ -12,8 +12,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -41,7 +41,8 @@ size_t RichTextModel::Hash::operator()(const RichFormat& f) const {
   size_t h = std::hash<std::wstring>()(f.face);
   h ^= size_t(f.height) * 0x9E3779B97F4A7C15ull;
   h ^= size_t(f.color) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-  h ^= (size_t(f.bold) | size_t(f.italic) << 1 | size_t(f.underline) << 2 | size_t(f.link) << 3) << 7;
+  h ^= (size_t(f.bold) | size_t(f.italic) << 1 | size_t(f.underline) << 2 | size_t(f.link) << 3)
+       << 7;
   return h;
 }
 
@@ -83,8 +84,10 @@ uint32_t RichTextModel::InsertionFormat() const {
   if (hasPending) return pendingFmt;
   uint32_t f = defaultFmt;
   if (selStart != selEnd && size_t(selStart) < fmt.size()) return fmt[size_t(selStart)];
-  if (selStart > 0 && size_t(selStart) <= fmt.size()) f = fmt[size_t(selStart) - 1];
-  else if (!fmt.empty()) f = fmt[0];
+  if (selStart > 0 && size_t(selStart) <= fmt.size())
+    f = fmt[size_t(selStart) - 1];
+  else if (!fmt.empty())
+    f = fmt[0];
   if (formats[f].link) {  // the link effect does not spread to new text
     RichFormat plain = formats[f];
     plain.link = false;
@@ -105,8 +108,9 @@ void RichTextModel::SetText(const std::wstring& s) {
 
 void RichTextModel::Replace(long from, long to, const std::wstring& s, uint32_t f) {
   const size_t a = size_t(from), b = size_t(to);
-  bool marks = s.find(L'\r') != std::wstring::npos ||
-               std::find(text.begin() + long(a), text.begin() + long(b), L'\r') != text.begin() + long(b);
+  bool marks =
+      s.find(L'\r') != std::wstring::npos ||
+      std::find(text.begin() + long(a), text.begin() + long(b), L'\r') != text.begin() + long(b);
   if (b - a == s.size()) {
     std::copy(s.begin(), s.end(), text.begin() + long(a));
     std::fill(fmt.begin() + long(a), fmt.begin() + long(b), f);
@@ -192,7 +196,8 @@ RichEditWidget::Metrics& RichEditWidget::MetricsOf(uint32_t f) {
     m->font.setUnderline(rf.underline || rf.link);
     m->link = rf.link;
     // A link is drawn blue and underlined; its format keeps its own colour.
-    m->color = rf.link ? QColor(0, 0, 255) : QColor(GetRValue(rf.color), GetGValue(rf.color), GetBValue(rf.color));
+    m->color = rf.link ? QColor(0, 0, 255)
+                       : QColor(GetRValue(rf.color), GetGValue(rf.color), GetBValue(rf.color));
     m->fm.reset(new QFontMetricsF(m->font));
     m->ascent = m->fm->ascent();
     m->descent = m->fm->descent();
@@ -240,7 +245,8 @@ void RichEditWidget::Flush() {
       width += Advance(f, text[size_t(i)]);
     }
     if (start == end) {  // an empty line is as high as its paragraph mark
-      Metrics& m = MetricsOf(size_t(end) < fmt.size() ? fmt[size_t(end)] : m_model.InsertionFormat());
+      Metrics& m =
+          MetricsOf(size_t(end) < fmt.size() ? fmt[size_t(end)] : m_model.InsertionFormat());
       ascent = m.ascent;
       descent = m.descent;
     }
@@ -275,8 +281,10 @@ int RichEditWidget::LineAtY(qreal y) const {
   int lo = 0, hi = int(m_lines.size()) - 1;
   while (lo < hi) {
     int mid = (lo + hi + 1) / 2;
-    if (m_lines[size_t(mid)].top <= y) lo = mid;
-    else hi = mid - 1;
+    if (m_lines[size_t(mid)].top <= y)
+      lo = mid;
+    else
+      hi = mid - 1;
   }
   return lo;
 }
@@ -296,7 +304,8 @@ void RichEditWidget::paintEvent(QPaintEvent* e) {
     const LineBox& box = m_lines[size_t(li)];
     if (box.top - dy > clip.bottom()) break;
     const long start = starts[size_t(li)];
-    const long end = size_t(li) + 1 < starts.size() ? starts[size_t(li) + 1] - 1 : long(text.size());
+    const long end =
+        size_t(li) + 1 < starts.size() ? starts[size_t(li) + 1] - 1 : long(text.size());
     const qreal baseline = box.top - dy + box.ascent;
     qreal x = kMargin - dx;
     long i = start;
@@ -343,7 +352,8 @@ QColor RichEditWidget::ColorAt(long index) {
 }
 
 bool RichEditWidget::LinkAt(long index) const {
-  return index >= 0 && size_t(index) < m_model.fmt.size() && m_model.Format(m_model.fmt[size_t(index)]).link;
+  return index >= 0 && size_t(index) < m_model.fmt.size() &&
+         m_model.Format(m_model.fmt[size_t(index)]).link;
 }
 
 long RichEditWidget::CharAt(const QPoint& viewportPos) {
@@ -356,7 +366,8 @@ long RichEditWidget::CharAt(const QPoint& viewportPos) {
   if (y0 < box.top || y0 >= box.top + box.height || x0 < kMargin) return -1;
   const std::vector<long>& starts = m_model.LineStarts();
   const long start = starts[size_t(li)];
-  const long end = size_t(li) + 1 < starts.size() ? starts[size_t(li) + 1] - 1 : long(m_model.text.size());
+  const long end =
+      size_t(li) + 1 < starts.size() ? starts[size_t(li) + 1] - 1 : long(m_model.text.size());
   qreal x = kMargin;
   for (long i = start; i < end; ++i) {
     x += Advance(m_model.fmt[size_t(i)], m_model.text[size_t(i)]);
@@ -373,7 +384,8 @@ long RichEditWidget::BoundaryAt(const QPoint& viewportPos) {
   if (li < 0) return 0;
   const std::vector<long>& starts = m_model.LineStarts();
   const long start = starts[size_t(li)];
-  const long end = size_t(li) + 1 < starts.size() ? starts[size_t(li) + 1] - 1 : long(m_model.text.size());
+  const long end =
+      size_t(li) + 1 < starts.size() ? starts[size_t(li) + 1] - 1 : long(m_model.text.size());
   qreal x = kMargin;
   for (long i = start; i < end; ++i) {
     const qreal a = Advance(m_model.fmt[size_t(i)], m_model.text[size_t(i)]);
@@ -391,7 +403,8 @@ QRect RichEditWidget::CharRect(long index) {
   const LineBox& box = m_lines[size_t(li)];
   const long start = m_model.LineStarts()[size_t(li)];
   qreal x = kMargin;
-  for (long i = start; i < index; ++i) x += Advance(m_model.fmt[size_t(i)], m_model.text[size_t(i)]);
+  for (long i = start; i < index; ++i)
+    x += Advance(m_model.fmt[size_t(i)], m_model.text[size_t(i)]);
   qreal w = size_t(index) < m_model.text.size() && m_model.text[size_t(index)] != L'\r'
                 ? Advance(m_model.fmt[size_t(index)], m_model.text[size_t(index)])
                 : 1;
@@ -422,21 +435,31 @@ bool RichEditWidget::eventFilter(QObject* obj, QEvent* e) {
   auto* me = static_cast<QMouseEvent*>(e);
   UINT msg = 0;
   switch (e->type()) {
-    case QEvent::MouseMove: msg = WM_MOUSEMOVE; break;
+    case QEvent::MouseMove:
+      msg = WM_MOUSEMOVE;
+      break;
     case QEvent::MouseButtonPress:
-      msg = me->button() == Qt::LeftButton ? UINT(WM_LBUTTONDOWN) : me->button() == Qt::RightButton ? UINT(WM_RBUTTONDOWN) : 0u;
+      msg = me->button() == Qt::LeftButton    ? UINT(WM_LBUTTONDOWN)
+            : me->button() == Qt::RightButton ? UINT(WM_RBUTTONDOWN)
+                                              : 0u;
       break;
     case QEvent::MouseButtonRelease:
-      msg = me->button() == Qt::LeftButton ? UINT(WM_LBUTTONUP) : me->button() == Qt::RightButton ? UINT(WM_RBUTTONUP) : 0u;
+      msg = me->button() == Qt::LeftButton    ? UINT(WM_LBUTTONUP)
+            : me->button() == Qt::RightButton ? UINT(WM_RBUTTONUP)
+                                              : 0u;
       break;
-    case QEvent::MouseButtonDblClick: msg = me->button() == Qt::LeftButton ? UINT(WM_LBUTTONDBLCLK) : 0u; break;
-    default: return false;
+    case QEvent::MouseButtonDblClick:
+      msg = me->button() == Qt::LeftButton ? UINT(WM_LBUTTONDBLCLK) : 0u;
+      break;
+    default:
+      return false;
   }
   NoteMousePosition(me->globalPosition().toPoint());
   const QPoint pos = me->position().toPoint();
   const long at = CharAt(pos);
   const bool onLink = LinkAt(at);
-  if (e->type() == QEvent::MouseMove) viewport()->setCursor(onLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+  if (e->type() == QEvent::MouseMove)
+    viewport()->setCursor(onLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
   if (onLink && msg && (m_eventMask & ENM_LINK)) {
     // The range of the link: the run of link characters around the one hit.
     long first = at, last = at + 1;
@@ -468,7 +491,8 @@ bool RichEditWidget::eventFilter(QObject* obj, QEvent* e) {
     viewport()->update();
     return true;
   }
-  if (e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) m_selecting = false;
+  if (e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton)
+    m_selecting = false;
   return false;
 }
 

@@ -27,11 +27,13 @@ void Click(QWidget* w, const QPoint& at, Qt::MouseButton button) {
   const QPointF local(at), global(w->mapToGlobal(at));
   QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
   QApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton,
+                      Qt::NoModifier);
   QApplication::sendEvent(w, &release);
 }
 
-void SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+void SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+             const QString& text = QString()) {
   if (!w) return;
   QKeyEvent press(QEvent::KeyPress, key, mods, text);
   QApplication::sendEvent(w, &press);
@@ -49,10 +51,19 @@ QWidget* FocusTarget(CWnd& dlg) {
 
 void SendKeyTo(QWidget* target, Key key) {
   switch (key) {
-    case kEnter: SendKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); break;
-    case kEscape: SendKey(target, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); break;
-    case kF1: SendKey(target, Qt::Key_F1); break;
-    case kAltSpace: SendKey(target ? target->window() : nullptr, Qt::Key_Space, Qt::AltModifier, QStringLiteral(" ")); break;
+    case kEnter:
+      SendKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      break;
+    case kEscape:
+      SendKey(target, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+      break;
+    case kF1:
+      SendKey(target, Qt::Key_F1);
+      break;
+    case kAltSpace:
+      SendKey(target ? target->window() : nullptr, Qt::Key_Space, Qt::AltModifier,
+              QStringLiteral(" "));
+      break;
   }
 }
 }  // namespace

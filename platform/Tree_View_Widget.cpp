@@ -31,27 +31,36 @@ TreeItems::TreeItems() {
 
 TreeItems::~TreeItems() { RemoveAll(); }
 
-TreeItemRecord* TreeItems::Insert(std::wstring label, TreeItemRecord* parent, TreeItemRecord* after) {
+TreeItemRecord* TreeItems::Insert(std::wstring label, TreeItemRecord* parent,
+                                  TreeItemRecord* after) {
   auto* item = new TreeItemRecord;
   item->label = std::move(label);
   item->parent = parent;
   item->depth = parent->depth + 1;
   item->prev = after;
   item->next = after ? after->next : parent->firstChild;
-  if (item->prev) item->prev->next = item;
-  else parent->firstChild = item;
-  if (item->next) item->next->prev = item;
-  else parent->lastChild = item;
+  if (item->prev)
+    item->prev->next = item;
+  else
+    parent->firstChild = item;
+  if (item->next)
+    item->next->prev = item;
+  else
+    parent->lastChild = item;
   ++m_count;
   return item;
 }
 
 void TreeItems::Remove(TreeItemRecord* item) {
   TreeItemRecord* parent = item->parent;
-  if (item->prev) item->prev->next = item->next;
-  else parent->firstChild = item->next;
-  if (item->next) item->next->prev = item->prev;
-  else parent->lastChild = item->prev;
+  if (item->prev)
+    item->prev->next = item->next;
+  else
+    parent->firstChild = item->next;
+  if (item->next)
+    item->next->prev = item->prev;
+  else
+    parent->lastChild = item->prev;
   std::vector<TreeItemRecord*> stack{item};
   while (!stack.empty()) {
     TreeItemRecord* i = stack.back();
@@ -176,13 +185,16 @@ void TreeWidget::ScrollTo(const TreeItemRecord* item) {
   const QSize v = viewport()->size();
   const int top = item->row * m_rowHeight;
   QScrollBar* vb = verticalScrollBar();
-  if (top < vb->value()) vb->setValue(top);
-  else if (top + m_rowHeight > vb->value() + v.height()) vb->setValue(top + m_rowHeight - v.height());
+  if (top < vb->value())
+    vb->setValue(top);
+  else if (top + m_rowHeight > vb->value() + v.height())
+    vb->setValue(top + m_rowHeight - v.height());
   // A label not wholly in view comes into it, with the button left of it.
   const int left = LabelLeft(item) - kLabelPad;
   const int right = LabelLeft(item) + LabelWidth(item) + kLabelPad;
   QScrollBar* hb = horizontalScrollBar();
-  if (left < hb->value() || right > hb->value() + v.width()) hb->setValue(std::max(0, left - m_indent - kMargin));
+  if (left < hb->value() || right > hb->value() + v.width())
+    hb->setValue(std::max(0, left - m_indent - kMargin));
 }
 
 void TreeWidget::Select(TreeItemRecord* item, bool bShow) {
@@ -195,7 +207,8 @@ void TreeWidget::SetExpanded(TreeItemRecord* item, bool expanded) {
   if (item->expanded == expanded) return;
   item->expanded = expanded;
   // A selection inside a collapsed item moves to the item.
-  if (!expanded && m_selected && m_selected != item && IsWithin(m_selected, item)) m_selected = item;
+  if (!expanded && m_selected && m_selected != item && IsWithin(m_selected, item))
+    m_selected = item;
   if (item->firstChild) Changed();
 }
 
@@ -284,7 +297,8 @@ void TreeWidget::paintEvent(QPaintEvent* e) {
   // one row to the next.
   const int depthLo = std::max(0, colLo + shift);
   std::vector<TreeItemRecord*> chain(size_t(m_rows[size_t(first)]->depth) + 1);
-  for (TreeItemRecord* a = m_rows[size_t(first)]; a != m_items.Top() && a->depth >= depthLo; a = a->parent)
+  for (TreeItemRecord* a = m_rows[size_t(first)]; a != m_items.Top() && a->depth >= depthLo;
+       a = a->parent)
     chain[size_t(a->depth)] = a;
 
   const QFontMetrics fm(font());
@@ -296,7 +310,8 @@ void TreeWidget::paintEvent(QPaintEvent* e) {
     TreeItemRecord* item = m_rows[size_t(r)];
     chain.resize(size_t(item->depth) + 1);
     chain[size_t(item->depth)] = item;
-    const int top = r * m_rowHeight - dy, mid = top + m_rowHeight / 2, bottom = top + m_rowHeight - 1;
+    const int top = r * m_rowHeight - dy, mid = top + m_rowHeight / 2,
+              bottom = top + m_rowHeight - 1;
     const int column = item->depth - shift;
     const bool ownColumn = column >= 0 && column >= colLo && column <= colHi;
     if (lines) {
@@ -335,9 +350,11 @@ void TreeWidget::paintEvent(QPaintEvent* e) {
       p.fillRect(box, palette().color(focused ? QPalette::Highlight : QPalette::Button));
       p.setPen(palette().color(focused ? QPalette::HighlightedText : QPalette::ButtonText));
     } else {
-      p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+      p.setPen(
+          palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     }
-    p.drawText(QPoint(left, top + (m_rowHeight - fm.height()) / 2 + fm.ascent()), ToQt(item->label));
+    p.drawText(QPoint(left, top + (m_rowHeight - fm.height()) / 2 + fm.ascent()),
+               ToQt(item->label));
   }
 }
 
@@ -350,14 +367,18 @@ void TreeWidget::mousePressEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
   TreeItemRecord* item = ItemAt(pos);
   if (!item) return;
-  if (OnButton(item, pos)) SetExpanded(item, !item->expanded);
-  else Select(item, false);  // no scrolling: the release must find the same item under the cursor
+  if (OnButton(item, pos))
+    SetExpanded(item, !item->expanded);
+  else
+    Select(item, false);  // no scrolling: the release must find the same item under the cursor
 }
 
 void TreeWidget::mouseReleaseEvent(QMouseEvent* e) {
   NoteMousePosition(e->globalPosition().toPoint());
-  if (e->button() == Qt::LeftButton) SendNotifyFrom(this, NM_CLICK);
-  else if (e->button() == Qt::RightButton) SendNotifyFrom(this, NM_RCLICK);
+  if (e->button() == Qt::LeftButton)
+    SendNotifyFrom(this, NM_CLICK);
+  else if (e->button() == Qt::RightButton)
+    SendNotifyFrom(this, NM_RCLICK);
 }
 
 void TreeWidget::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -383,21 +404,37 @@ void TreeWidget::keyPressEvent(QKeyEvent* e) {
   auto rowItem = [&](int r) { return n ? m_rows[size_t(std::clamp(r, 0, n - 1))] : nullptr; };
   const int page = std::max(1, viewport()->height() / m_rowHeight - 1);
   switch (e->key()) {
-    case Qt::Key_Up: MoveTo(rowItem(sel ? row - 1 : 0)); break;
-    case Qt::Key_Down: MoveTo(rowItem(sel ? row + 1 : 0)); break;
-    case Qt::Key_PageUp: MoveTo(rowItem(row - page)); break;
-    case Qt::Key_PageDown: MoveTo(rowItem(sel ? row + page : 0)); break;
-    case Qt::Key_Home: MoveTo(rowItem(0)); break;
-    case Qt::Key_End: MoveTo(rowItem(n - 1)); break;
+    case Qt::Key_Up:
+      MoveTo(rowItem(sel ? row - 1 : 0));
+      break;
+    case Qt::Key_Down:
+      MoveTo(rowItem(sel ? row + 1 : 0));
+      break;
+    case Qt::Key_PageUp:
+      MoveTo(rowItem(row - page));
+      break;
+    case Qt::Key_PageDown:
+      MoveTo(rowItem(sel ? row + page : 0));
+      break;
+    case Qt::Key_Home:
+      MoveTo(rowItem(0));
+      break;
+    case Qt::Key_End:
+      MoveTo(rowItem(n - 1));
+      break;
     case Qt::Key_Left:
       // Collapses an expanded item, else goes to its parent.
-      if (sel && sel->expanded && sel->firstChild) SetExpanded(sel, false);
-      else if (sel && sel->parent != m_items.Top()) MoveTo(sel->parent);
+      if (sel && sel->expanded && sel->firstChild)
+        SetExpanded(sel, false);
+      else if (sel && sel->parent != m_items.Top())
+        MoveTo(sel->parent);
       break;
     case Qt::Key_Right:
       // Expands a collapsed item, else goes to its first child.
-      if (sel && sel->firstChild && !sel->expanded) SetExpanded(sel, true);
-      else if (sel && sel->firstChild) MoveTo(sel->firstChild);
+      if (sel && sel->firstChild && !sel->expanded)
+        SetExpanded(sel, true);
+      else if (sel && sel->firstChild)
+        MoveTo(sel->firstChild);
       break;
     default:
       QAbstractScrollArea::keyPressEvent(e);  // Escape and Enter go on to the dialog

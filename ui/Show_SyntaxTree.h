@@ -62,17 +62,17 @@ class Show_SyntaxTree : public CDialog {
                                                // failed display
   std::unique_ptr<Language_Tester> m_pTester;  // made by a display of a non-deterministic
                                                // expression
-  CString m_strExpr;             // the expression; its re-printed form once it parsed
-  unsigned char m_bIsDeterm;     // verdict of the determinism test with counters
-  unsigned char* m_pNonDetPos;   // by position (positions + 1): 1 inside the conflict subtree
-  unsigned char* m_pSelPos;      // by position (positions + 1): 1 inside the current selection
-  char* m_pszNonDetMask;         // '0'/'1' per printed character: the non-deterministic part
-  unsigned char m_bNonDetView;   // 1: conflict subtree shown, 0: whole tree shown
-  int* m_pEmptyNum;              // by node number: the number of a '~' leaf, -1 while it has none
-  unsigned char* m_pEmptyMark;   // by '~' number (from 1): 1 inside the current selection
-  int m_nEmptyCount;             // the last '~' number given
-  unsigned char m_bCreated;      // 1 once the window exists
-  int m_nVisited;                // nodes or items of the current selection
+  CString m_strExpr;                           // the expression; its re-printed form once it parsed
+  unsigned char m_bIsDeterm;                   // verdict of the determinism test with counters
+  unsigned char* m_pNonDetPos;     // by position (positions + 1): 1 inside the conflict subtree
+  unsigned char* m_pSelPos;        // by position (positions + 1): 1 inside the current selection
+  char* m_pszNonDetMask;           // '0'/'1' per printed character: the non-deterministic part
+  unsigned char m_bNonDetView;     // 1: conflict subtree shown, 0: whole tree shown
+  int* m_pEmptyNum;                // by node number: the number of a '~' leaf, -1 while it has none
+  unsigned char* m_pEmptyMark;     // by '~' number (from 1): 1 inside the current selection
+  int m_nEmptyCount;               // the last '~' number given
+  unsigned char m_bCreated;        // 1 once the window exists
+  int m_nVisited;                  // nodes or items of the current selection
   CHARFORMATW m_cfPlain;           // 400 twips, black
   CHARFORMATW m_cfSelected;        // 900 twips, black
   CHARFORMATW m_cfNonDet;          // 400 twips, red
@@ -119,8 +119,8 @@ class Show_SyntaxTree : public CDialog {
   // when its operands are covered and (with bNonDetOnly, or for '+', '@', '*', '?', '!') it carries
   // a display mark; a unary node only when its operand's count stays below m_nVisited. *pbMarked
   // gets the node's own digit, *pnCount the number of covered nodes (both optional).
-  char* ExpressionMask(Tree_Node* node, unsigned char bNonDetOnly, unsigned char* pbMarked = nullptr,
-                       int* pnCount = nullptr);
+  char* ExpressionMask(Tree_Node* node, unsigned char bNonDetOnly,
+                       unsigned char* pbMarked = nullptr, int* pnCount = nullptr);
   // Formats each character of the expression pane by the mask and m_pszNonDetMask.
   void ColorByMask(const char* mask);
   // Formats each symbol of the expression pane by two per-position flag arrays.

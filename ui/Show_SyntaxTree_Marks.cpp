@@ -101,8 +101,7 @@ struct Mask_Walk {
         count = cU;
         // ")" and the operator, or ")" and "[m,n]" as the printer writes them.
         int nTail = 1;
-        if (info->cSymbol == '[')
-          nTail = RegExp_Checker::CounterBoundsText(info, nullptr, 0);
+        if (info->cSymbol == '[') nTail = RegExp_Checker::CounterBoundsText(info, nullptr, 0);
         out.append(size_t(nTail + (bParen ? 1 : 0)), d ? '1' : '0');
         break;
       }
@@ -169,10 +168,13 @@ char* Show_SyntaxTree::ExpressionMask(Tree_Node* node, unsigned char bNonDetOnly
   if (pbMarked != nullptr) *pbMarked = 0;
   if (pnCount != nullptr) *pnCount = 0;
   if (node == nullptr || m_pChecker == nullptr || m_pChecker->m_pRoot == nullptr) return nullptr;
-  Mask_Walk walk{m_pSelPos,    m_pChecker->m_nPositions,
-                 m_pEmptyNum,  m_pEmptyMark,
+  Mask_Walk walk{m_pSelPos,
+                 m_pChecker->m_nPositions,
+                 m_pEmptyNum,
+                 m_pEmptyMark,
                  m_pChecker->m_pRoot->pInfo->nNodeNum + 1,
-                 m_nVisited,   bNonDetOnly != 0,
+                 m_nVisited,
+                 bNonDetOnly != 0,
                  std::string()};
   if (m_pSelPos == nullptr) walk.nPositions = 0;
   if (m_pEmptyMark == nullptr) walk.pEmptyNum = nullptr;
@@ -194,8 +196,8 @@ void Show_SyntaxTree::ColorByMask(const char* mask) {
   for (long i = 0; i < nLength && i < nMask; ++i) {
     const bool bSel = mask[i] == '1';
     const bool bNonDet = i < nNonDet && m_pszNonDetMask[i] == '1';
-    CHARFORMATW& cf = bSel ? (bNonDet ? m_cfSelectedNonDet : m_cfSelected)
-                           : (bNonDet ? m_cfNonDet : m_cfPlain);
+    CHARFORMATW& cf =
+        bSel ? (bNonDet ? m_cfSelectedNonDet : m_cfSelected) : (bNonDet ? m_cfNonDet : m_cfPlain);
     m_richExpr.SetSel(i, i + 1);
     m_richExpr.SetSelectionCharFormat(cf);
   }

@@ -4,7 +4,7 @@
 #include "ui/ZelkoraDlg.h"
 
 BEGIN_MESSAGE_MAP(CMyZelkoraApp, CWinApp)
-  ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
 // No name of its own: the application's name is the executable's file name.

@@ -32,20 +32,20 @@ void PlaceControls(const Page_Place (&places)[N], int nCmdShow) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMyZelkoraDlg, CDialog)
-  ON_WM_SYSCOMMAND()
-  ON_WM_PAINT()
-  ON_WM_QUERYDRAGICON()
-  ON_BN_CLICKED(IDOK, &CMyZelkoraDlg::OnBnClickedCheckDeterminism)
-  ON_BN_CLICKED(IDC_BROWSE, &CMyZelkoraDlg::OnBnClickedBrowse)
-  ON_BN_CLICKED(IDC_TEST_BATCH, &CMyZelkoraDlg::OnBnClickedTestBatch)
-  ON_BN_CLICKED(IDCANCEL, &CMyZelkoraDlg::OnBnClickedCancel)
-  ON_BN_CLICKED(IDC_SHOW_SYNTAX_TREE, &CMyZelkoraDlg::OnBnClickedShowSyntaxTree)
-  ON_NOTIFY(TCN_SELCHANGE, IDC_TAB, &CMyZelkoraDlg::OnTcnSelchangeTab)
-  ON_BN_CLICKED(IDC_CLEAR, &CMyZelkoraDlg::OnBnClickedClear)
-  ON_EN_CHANGE(IDC_EXPRESSION, &CMyZelkoraDlg::OnEnChangeExpression)
-  ON_NOTIFY(EN_LINK, IDC_RICH_RESULT, &CMyZelkoraDlg::OnEnLinkResult)
-  ON_BN_CLICKED(IDC_HELP_BUTTON, &CMyZelkoraDlg::OnBnClickedHelp)
-  ON_BN_CLICKED(IDC_TEST_LANGUAGE, &CMyZelkoraDlg::OnBnClickedTestLanguage)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_BN_CLICKED(IDOK, &CMyZelkoraDlg::OnBnClickedCheckDeterminism)
+ON_BN_CLICKED(IDC_BROWSE, &CMyZelkoraDlg::OnBnClickedBrowse)
+ON_BN_CLICKED(IDC_TEST_BATCH, &CMyZelkoraDlg::OnBnClickedTestBatch)
+ON_BN_CLICKED(IDCANCEL, &CMyZelkoraDlg::OnBnClickedCancel)
+ON_BN_CLICKED(IDC_SHOW_SYNTAX_TREE, &CMyZelkoraDlg::OnBnClickedShowSyntaxTree)
+ON_NOTIFY(TCN_SELCHANGE, IDC_TAB, &CMyZelkoraDlg::OnTcnSelchangeTab)
+ON_BN_CLICKED(IDC_CLEAR, &CMyZelkoraDlg::OnBnClickedClear)
+ON_EN_CHANGE(IDC_EXPRESSION, &CMyZelkoraDlg::OnEnChangeExpression)
+ON_NOTIFY(EN_LINK, IDC_RICH_RESULT, &CMyZelkoraDlg::OnEnLinkResult)
+ON_BN_CLICKED(IDC_HELP_BUTTON, &CMyZelkoraDlg::OnBnClickedHelp)
+ON_BN_CLICKED(IDC_TEST_LANGUAGE, &CMyZelkoraDlg::OnBnClickedTestLanguage)
 END_MESSAGE_MAP()
 
 CMyZelkoraDlg::CMyZelkoraDlg(CWnd* pParent)
@@ -301,7 +301,8 @@ void CMyZelkoraDlg::OnEnChangeExpression() {
 }
 
 void CMyZelkoraDlg::OnBnClickedHelp() {
-  MessageBox(L"When input the regular expression, ~ stands for empty word , # stands for empty set!\n");
+  MessageBox(
+      L"When input the regular expression, ~ stands for empty word , # stands for empty set!\n");
 }
 
 // ---- text conversions -------------------------------------------------------------------------

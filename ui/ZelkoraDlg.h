@@ -49,71 +49,71 @@ class CMyZelkoraDlg : public CDialog {
   static wchar_t* NarrowToWide(const char* s);
 
   // ---- members, in the order of the dialog's design ----
-  CRichEditCtrl m_richResult;      // 1017: verdict and diagnosis of page 1
-  int* m_pConflictRec;             // result record of the unwired tree diagnosis
-  CString m_strResultDeterm;       // edit 1004
-  CString m_strResultDetermC;      // edit 1002
-  CString m_strResultDetermPl;     // edit 1003
-  CString m_strResultSemantic;     // edit 1005
-  CString m_strFile;               // edit 1006: path of the batch file
-  RegExp_Checker* m_pStarChecker;  // second checker of the unwired tree diagnosis
+  CRichEditCtrl m_richResult;         // 1017: verdict and diagnosis of page 1
+  int* m_pConflictRec;                // result record of the unwired tree diagnosis
+  CString m_strResultDeterm;          // edit 1004
+  CString m_strResultDetermC;         // edit 1002
+  CString m_strResultDetermPl;        // edit 1003
+  CString m_strResultSemantic;        // edit 1005
+  CString m_strFile;                  // edit 1006: path of the batch file
+  RegExp_Checker* m_pStarChecker;     // second checker of the unwired tree diagnosis
   Show_SyntaxTree* m_pSyntaxTreeDlg;  // the syntax-tree window, made on first use, owned here
-  int m_nExamplePos1;              // positions of the shared symbol of a conflict
+  int m_nExamplePos1;                 // positions of the shared symbol of a conflict
   int m_nExamplePos2;
-  int m_nBranchPos;                // branch state of the counter example
-  char* m_pszCounterExample;       // counter-example word with one '|'; null outside a click
-  int m_nExampleFailure;           // why the word is missing (a Tester_Failure); 0 outside a click
-  int* m_pOccNumbers;              // occurrence number per position, while subscripts are written
-  int m_nSubexprLangState;         // state of the unwired sub-expression experiment
-  int m_nSubexprFailure;           // why the experiment's last test gave no answer (a
-                                   // Tester_Failure)
-  int m_nReason;                   // which text the "Why?" link shows; -1 none
-  CHARFORMATW m_cfSubscript;       // digit '7'
-  CHARFORMATW m_cfColor0;          // digit '0'
-  CHARFORMATW m_cfColor1;          // digit '1'
-  CHARFORMATW m_cfColor2;          // digit '2'
-  CHARFORMATW m_cfColor3;          // digit '3'
-  CHARFORMATW m_cfDefault;         // digit '9', and the pane's default format
-  CHARFORMATW m_cfColor5;          // digit '5'
-  CHARFORMATW m_cfColor6;          // digit '6'
-  CHARFORMATW m_cfColor8;          // digit '8'
-  HICON m_hIcon;                   // icon 128
-  int m_nOccCounter;               // next occurrence number to give
+  int m_nBranchPos;           // branch state of the counter example
+  char* m_pszCounterExample;  // counter-example word with one '|'; null outside a click
+  int m_nExampleFailure;      // why the word is missing (a Tester_Failure); 0 outside a click
+  int* m_pOccNumbers;         // occurrence number per position, while subscripts are written
+  int m_nSubexprLangState;    // state of the unwired sub-expression experiment
+  int m_nSubexprFailure;      // why the experiment's last test gave no answer (a
+                              // Tester_Failure)
+  int m_nReason;              // which text the "Why?" link shows; -1 none
+  CHARFORMATW m_cfSubscript;  // digit '7'
+  CHARFORMATW m_cfColor0;     // digit '0'
+  CHARFORMATW m_cfColor1;     // digit '1'
+  CHARFORMATW m_cfColor2;     // digit '2'
+  CHARFORMATW m_cfColor3;     // digit '3'
+  CHARFORMATW m_cfDefault;    // digit '9', and the pane's default format
+  CHARFORMATW m_cfColor5;     // digit '5'
+  CHARFORMATW m_cfColor6;     // digit '6'
+  CHARFORMATW m_cfColor8;     // digit '8'
+  HICON m_hIcon;              // icon 128
+  int m_nOccCounter;          // next occurrence number to give
 
   // Controls (bound by data exchange).
-  CTabCtrl m_tab;                  // 1022
-  CStatic m_groupSingle;           // 1024
-  CStatic m_staticInput;           // 1025
-  CEdit m_editExpr;                // 1041
-  CButton m_btnCheck;              // 1 (IDOK), the default button
-  CButton m_btnSyntaxTree;         // 1016
-  CButton m_btnClear;              // 1042
-  CButton m_btnHelp;               // 1043
-  CStatic m_groupBatch;            // 1027
-  CStatic m_staticFile;            // 1030
-  CEdit m_editFile;                // 1006
-  CButton m_btnBrowse;             // 1007
-  CButton m_btnTestBatch;          // 1008
-  CStatic m_staticTotal;           // 1038
-  CStatic m_staticSemantic;        // 1031
-  CEdit m_editSemantic;            // 1005
-  CStatic m_staticDetermC;         // 1032
-  CEdit m_editDetermC;             // 1002
-  CStatic m_staticDetermPl;        // 1033
-  CEdit m_editDetermPl;            // 1003
-  CStatic m_staticDeterm;          // 1034
-  CEdit m_editDeterm;              // 1004
-  CStatic m_groupEquiv;            // 1045
-  CStatic m_staticLang1;           // 1049
-  CEdit m_editLang1;               // 1046
-  CStatic m_staticLang2;           // 1050
-  CEdit m_editLang2;               // 1047
-  CButton m_btnTestLanguage;       // 1048
+  CTabCtrl m_tab;             // 1022
+  CStatic m_groupSingle;      // 1024
+  CStatic m_staticInput;      // 1025
+  CEdit m_editExpr;           // 1041
+  CButton m_btnCheck;         // 1 (IDOK), the default button
+  CButton m_btnSyntaxTree;    // 1016
+  CButton m_btnClear;         // 1042
+  CButton m_btnHelp;          // 1043
+  CStatic m_groupBatch;       // 1027
+  CStatic m_staticFile;       // 1030
+  CEdit m_editFile;           // 1006
+  CButton m_btnBrowse;        // 1007
+  CButton m_btnTestBatch;     // 1008
+  CStatic m_staticTotal;      // 1038
+  CStatic m_staticSemantic;   // 1031
+  CEdit m_editSemantic;       // 1005
+  CStatic m_staticDetermC;    // 1032
+  CEdit m_editDetermC;        // 1002
+  CStatic m_staticDetermPl;   // 1033
+  CEdit m_editDetermPl;       // 1003
+  CStatic m_staticDeterm;     // 1034
+  CEdit m_editDeterm;         // 1004
+  CStatic m_groupEquiv;       // 1045
+  CStatic m_staticLang1;      // 1049
+  CEdit m_editLang1;          // 1046
+  CStatic m_staticLang2;      // 1050
+  CEdit m_editLang2;          // 1047
+  CButton m_btnTestLanguage;  // 1048
 
-  CString m_strExpr;               // edit 1041: the expression under test
-  int m_nVisibleChars;             // characters edit 1041 shows without scrolling
-  CString m_strLang1;              // edit 1046
-  CString m_strLang2;              // edit 1047
+  CString m_strExpr;    // edit 1041: the expression under test
+  int m_nVisibleChars;  // characters edit 1041 shows without scrolling
+  CString m_strLang1;   // edit 1046
+  CString m_strLang2;   // edit 1047
 
   // ---- page layout (nCmdShow: SW_SHOWNORMAL or SW_HIDE) ----
   void ShowSinglePage(int nCmdShow);
@@ -188,8 +188,8 @@ class CMyZelkoraDlg : public CDialog {
   Coded_Expression* BuildMarkedExpression(Tree_Node* node);
   void AppendSetConditionDetail(const char* text1, int type1, Pos_Set setA, const char* text2,
                                 int type2, Pos_Set setB);
-  char* BuildColorCodeOld(Tree_Node* node, Tree_Node* nodeA, int kindA, int inA,
-                          Tree_Node* nodeB, int kindB, int inB);
+  char* BuildColorCodeOld(Tree_Node* node, Tree_Node* nodeA, int kindA, int inA, Tree_Node* nodeB,
+                          int kindB, int inB);
   // The format a digit selects ('0'-'3', '5'-'9'); null for any other character.
   CHARFORMATW* FormatOfDigit(char digit);
   // Gives the character at nIndex of the pane the format.

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "automata/Language_Tester.h"
-#include "checker/Print_Walk.h"
 #include "checker/Node_Kinds.h"
+#include "checker/Print_Walk.h"
 #include "checker/RegExp_Checker.h"
 #include "ui/ZelkoraDlg.h"
 
@@ -101,8 +101,7 @@ struct CodedPrinter {
         Put(info->cSymbol, d);
         if (wantText) text += digits;
         code.append(digits.size(), '7');
-        if (pOccNumbers != nullptr && info->nPos >= 0)
-          pOccNumbers[info->nPos] = n;
+        if (pOccNumbers != nullptr && info->nPos >= 0) pOccNumbers[info->nPos] = n;
         ++*pOccCounter;
         return;
       }
@@ -190,16 +189,26 @@ void FreeCodedExpression(Coded_Expression* rec) {
 
 CHARFORMATW* CMyZelkoraDlg::FormatOfDigit(char digit) {
   switch (digit) {
-    case '0': return &m_cfColor0;
-    case '1': return &m_cfColor1;
-    case '2': return &m_cfColor2;
-    case '3': return &m_cfColor3;
-    case '5': return &m_cfColor5;
-    case '6': return &m_cfColor6;
-    case '7': return &m_cfSubscript;
-    case '8': return &m_cfColor8;
-    case '9': return &m_cfDefault;
-    default: return nullptr;
+    case '0':
+      return &m_cfColor0;
+    case '1':
+      return &m_cfColor1;
+    case '2':
+      return &m_cfColor2;
+    case '3':
+      return &m_cfColor3;
+    case '5':
+      return &m_cfColor5;
+    case '6':
+      return &m_cfColor6;
+    case '7':
+      return &m_cfSubscript;
+    case '8':
+      return &m_cfColor8;
+    case '9':
+      return &m_cfDefault;
+    default:
+      return nullptr;
   }
 }
 
@@ -389,8 +398,8 @@ void CMyZelkoraDlg::ColorBraceGroupByPositions(int* table, int first, int value,
   ColorOperandsByPositions(table, first, value, line, group, false);
 }
 
-void CMyZelkoraDlg::ColorOperandsByPositions(int* table, int first, int value, int line,
-                                             int group, bool bFirstRun) {
+void CMyZelkoraDlg::ColorOperandsByPositions(int* table, int first, int value, int line, int group,
+                                             bool bFirstRun) {
   if (table == nullptr) return;
   int start = m_richResult.LineIndex(line);
   if (start < 0) return;
@@ -465,9 +474,12 @@ void CMyZelkoraDlg::AppendSetConditionDetail(const char* text1, int type1, Pos_S
   Malloc_Ptr<wchar_t> wide(NarrowToWide(text.c_str()));
   if (wide == nullptr) return;
   for (wchar_t* p = wide.get(); *p != L'\0'; ++p) {
-    if (*p == L'$') *p = L'\x22C2';
-    else if (*p == L'^') *p = L'\x2260';
-    else if (*p == L'&') *p = L'\x2205';
+    if (*p == L'$')
+      *p = L'\x22C2';
+    else if (*p == L'^')
+      *p = L'\x2260';
+    else if (*p == L'&')
+      *p = L'\x2205';
   }
   m_richResult.SetSel(-1, -1);
   m_richResult.ReplaceSel(wide.get(), FALSE);

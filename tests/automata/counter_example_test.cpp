@@ -28,8 +28,8 @@ struct Built {
 TEST(CounterExample, FindsTheBranchStateAndTheWord) {
   const struct {
     const char* expr;
-    int a, b;       // the clashing positions
-    int nBranch;    // CommonPredecessor(a, b)
+    int a, b;            // the clashing positions
+    int nBranch;         // CommonPredecessor(a, b)
     const char* split;   // WitnessWord(branch, b, 0)
     const char* joined;  // WitnessWord(branch, b, 1)
   } cases[] = {

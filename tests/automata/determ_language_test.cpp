@@ -1,10 +1,11 @@
 // The deterministic-language decider and the operations it is built from: consistent pairs, the
 // cut, the orbit search with its orders, gates, orbit automata, reachable parts and exits.
+#include "automata/Determ_Language.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "automata/Determ_Language.h"
 #include "tests/automata/mfa_fixture.h"
 
 namespace {
@@ -219,21 +220,22 @@ TEST(DetermLanguageTest, DiagnosticListings) {
   d.PrintOrbits(orbits);
   d.PrintAutomaton(a.p);
   d.PrintConsistent(pairs);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "=============================orbit====================================================="
-            "\n"
-            "the orbit of 1 is : 3 (1)\n"
-            "the orbit of 2 is : 2 (1)\n"
-            "the orbit of 3 is : 1 (1) 0 (1)\n"
-            "=================================================================================="
-            "\n"
-            "Node:0(0)\nedge:\n0->1(a)\n0->2(c)\n"
-            "Node:1(0)\nedge:\n1->0(b)\n1->3(c)\n"
-            "Node:2(1)\n"
-            "Node:3(1)\n"
-            "**********************************************************************************"
-            "*****\n"
-            "consist:a,f(a) = 0\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStdout(),
+      "=============================orbit====================================================="
+      "\n"
+      "the orbit of 1 is : 3 (1)\n"
+      "the orbit of 2 is : 2 (1)\n"
+      "the orbit of 3 is : 1 (1) 0 (1)\n"
+      "=================================================================================="
+      "\n"
+      "Node:0(0)\nedge:\n0->1(a)\n0->2(c)\n"
+      "Node:1(0)\nedge:\n1->0(b)\n1->3(c)\n"
+      "Node:2(1)\n"
+      "Node:3(1)\n"
+      "**********************************************************************************"
+      "*****\n"
+      "consist:a,f(a) = 0\n");
   // The copy of a transition list keeps symbols, targets and order.
   Automaton copy("0:");
   copy.p->pEdges = d.CopyEdges(a.p->pEdges);

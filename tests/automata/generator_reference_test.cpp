@@ -66,7 +66,8 @@ std::string CopyingGenerate(Determ_Language& d, MFA_State* a, int id, bool memo)
       for (Orbit_Member* m = x->pMembers; m; m = m->pNext)
         if (m->nId == a->nId) o = x;
     bool optional = false;
-    for (Orbit_Member* m = o->pMembers; m; m = m->pNext) optional = optional || index[m->nId]->bFinal;
+    for (Orbit_Member* m = o->pMembers; m; m = m->pNext)
+      optional = optional || index[m->nId]->bFinal;
     Consist_Pair* exits = d.OrbitExits(a, o);
     MFA_State* b = d.OrbitAutomaton(o->pMembers, a, a->nId);
     std::string r = CopyingGenerate(d, b, id, memo), l;
@@ -107,7 +108,8 @@ std::string RandomAutomaton(std::mt19937& rng) {
     bool first = true;
     for (int c = 0; c < k; ++c) {
       if (static_cast<int>(rng() % 100) >= density) continue;
-      int t = rng() % 2 ? ids[std::min(n - 1, i + 1 + static_cast<int>(rng() % 3))] : ids[rng() % n];
+      int t =
+          rng() % 2 ? ids[std::min(n - 1, i + 1 + static_cast<int>(rng() % 3))] : ids[rng() % n];
       text += std::string(first ? "" : ",") + static_cast<char>('a' + c) + std::to_string(t);
       first = false;
     }

@@ -197,12 +197,9 @@ TEST(GeneratorTest, GivesUpOnceATextReachesTheGivenLength) {
 
 TEST(GeneratorTest, TheOlderGeneratorJoinsWithAtSignsAndBoundsItsNesting) {
   const TextCase cases[] = {
-      {"empty automaton", "", "~"},
-      {"not final, no transitions", "0:", "#"},
-      {"a*", "0F:a0", "~@(a@~)*"},
-      {"a*b", "0:a0,b1;1F:", "~@(a@~)*@(b@~)"},
-      {"a?", "0F:a1;1F:", "~@(a@~)?"},
-      {"without the orbit property", "0:a1,c2;1:b0,d2;2F:", ""},
+      {"empty automaton", "", "~"},    {"not final, no transitions", "0:", "#"},
+      {"a*", "0F:a0", "~@(a@~)*"},     {"a*b", "0:a0,b1;1F:", "~@(a@~)*@(b@~)"},
+      {"a?", "0F:a1;1F:", "~@(a@~)?"}, {"without the orbit property", "0:a1,c2;1:b0,d2;2F:", ""},
   };
   for (const TextCase& c : cases) {
     MFA_State* a = MakeAutomaton(c.automaton);

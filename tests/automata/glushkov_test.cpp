@@ -72,11 +72,7 @@ TEST(Glushkov, FindsTheFirstStateWithTwoEdgesOnOneSymbol) {
     int nState;
     int nTarget;
   } cases[] = {
-      {"ab", -1, -1},
-      {"a(b+b)", 1, 3},
-      {"a+a", 0, 2},
-      {"(a*)*", 1, 1},
-      {"(ab+ac)(d+d)", 0, 3},
+      {"ab", -1, -1}, {"a(b+b)", 1, 3}, {"a+a", 0, 2}, {"(a*)*", 1, 1}, {"(ab+ac)(d+d)", 0, 3},
   };
   for (const Case& c : cases) {
     RegExp_Checker ck;
@@ -97,7 +93,8 @@ TEST(Glushkov, SimulatesWords) {
   const struct {
     const char* word;
     bool bAccepted;
-  } cases[] = {{"", false}, {"c", true}, {"abbac", true}, {"ab", false}, {"cc", false}, {"x", false}};
+  } cases[] = {{"", false},   {"c", true},   {"abbac", true},
+               {"ab", false}, {"cc", false}, {"x", false}};
   for (const auto& c : cases) EXPECT_EQ(g.AcceptsWord(c.word), c.bAccepted) << c.word;
   EXPECT_FALSE(g.AcceptsWord(nullptr));
 

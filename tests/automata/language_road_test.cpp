@@ -23,8 +23,8 @@ using automata_test::RandomExpr;
 // The Glushkov automaton of a text from the sets of ParseAndComputeSets and from those of
 // ParseWithGlushkovSets; "<null>" when the parse fails.
 std::string GlushkovOf(RegExp_Checker& ck, const std::string& text, bool bLinearSets) {
-  Tree_Node* root = bLinearSets ? ck.ParseWithGlushkovSets(text.c_str())
-                                : ck.ParseAndComputeSets(text.c_str());
+  Tree_Node* root =
+      bLinearSets ? ck.ParseWithGlushkovSets(text.c_str()) : ck.ParseAndComputeSets(text.c_str());
   std::string out = "<null>";
   if (root) {
     Glushkov_Automaton g;
@@ -56,10 +56,28 @@ TEST(LanguageRoad, LinearSetsBuildTheSameGlushkovAutomaton) {
   // Shapes of every operator, the Glushkov test's list among them; '?', '!' and counters have
   // no sets on either road.
   std::vector<std::string> texts = {
-      "a",       "~",          "#",           "a+a",       "(a*)*",          "ab",
-      "a*",      "ba+a",       "(a+b)*c",     "a(b+b)",    "a#",             "((ab)*c*)*",
-      "a?b",     "(a?)*b",     "a!b",         "a[2,3]b",   "(a+~)(a+~)a",    "(a(a(a+~)+~)+~)",
-      "~*a**",   "(a+b)*a(a+b)(a+b)",         "(a*b*)*(ab+~)*(b#+a)",          "(a+bc)*(d*e)*",
+      "a",
+      "~",
+      "#",
+      "a+a",
+      "(a*)*",
+      "ab",
+      "a*",
+      "ba+a",
+      "(a+b)*c",
+      "a(b+b)",
+      "a#",
+      "((ab)*c*)*",
+      "a?b",
+      "(a?)*b",
+      "a!b",
+      "a[2,3]b",
+      "(a+~)(a+~)a",
+      "(a(a(a+~)+~)+~)",
+      "~*a**",
+      "(a+b)*a(a+b)(a+b)",
+      "(a*b*)*(ab+~)*(b#+a)",
+      "(a+bc)*(d*e)*",
   };
   std::mt19937 rng(12);
   for (int i = 0; i < 2000; ++i) {
@@ -242,8 +260,7 @@ TEST(LanguageRoad, TesterAnswersAsTheWrittenRoad) {
     Chain w1(e1.c_str(), true, &shared1);
     Chain w2(e2.c_str(), true, &shared2);
     if (w1.plain == "<null>" || w2.plain == "<null>") continue;
-    EXPECT_EQ(t.IsLanguageEqual(e1.c_str(), e2.c_str()),
-              w2.min.IsEquivalent(w1.min.m_pMFA) ? 1 : 0)
+    EXPECT_EQ(t.IsLanguageEqual(e1.c_str(), e2.c_str()), w2.min.IsEquivalent(w1.min.m_pMFA) ? 1 : 0)
         << e1 << " vs " << e2;
     Determ_Language d;
     unsigned char bDeterm = d.IsDeterministic(w1.min.m_pMFA);

@@ -1,11 +1,12 @@
 // The language tester: equivalence, the deterministic-language test with the generated expression,
 // the counter-example queries, and every failure row of each operation.
+#include "automata/Language_Tester.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "automata/Language_Tester.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
@@ -128,10 +129,10 @@ TEST(LanguageTesterTest, GeneratesTheTidiedDeterministicExpression) {
 // counters, and of the same language as the expression it was made for.
 TEST(LanguageTesterTest, GeneratedExpressionsParseAreDeterministicAndDenoteTheSameLanguage) {
   const char* const expressions[] = {
-      "(a+b)*a",      "a*a",          "(ab+b)*a",       "(a+b)!a",      "(a!b)!",
-      "((a+b)*a+c)*", "(ab+ac)*",     "a?b",            "(a+~)(a+~)",   "(a+b)[3,3]",
-      "(a*b)*",       "(a+b)*(c+d)",  "a(b+c)*d",   "(ab)*c",       "a[1,5]b?",
-      "((ab)*c)*ab",  "(a+b)*ab*",    "(a*+b)(c+a*)",   "a*(ba*)*",     "((a+b)c)[2,4]",
+      "(a+b)*a",      "a*a",         "(ab+b)*a",     "(a+b)!a",    "(a!b)!",
+      "((a+b)*a+c)*", "(ab+ac)*",    "a?b",          "(a+~)(a+~)", "(a+b)[3,3]",
+      "(a*b)*",       "(a+b)*(c+d)", "a(b+c)*d",     "(ab)*c",     "a[1,5]b?",
+      "((ab)*c)*ab",  "(a+b)*ab*",   "(a*+b)(c+a*)", "a*(ba*)*",   "((a+b)c)[2,4]",
   };
   Language_Tester t;
   for (const char* e : expressions) {
@@ -143,7 +144,8 @@ TEST(LanguageTesterTest, GeneratedExpressionsParseAreDeterministicAndDenoteTheSa
     Tree_Node* root = checker.ParseExpression(generated, 0);
     ASSERT_NE(root, nullptr) << e << " gave " << generated;
     double flex = 0;
-    EXPECT_TRUE(checker.CheckDetermCounting(root, 0, 1.0, &flex, 0, 1)) << e << " gave " << generated;
+    EXPECT_TRUE(checker.CheckDetermCounting(root, 0, 1.0, &flex, 0, 1))
+        << e << " gave " << generated;
     EXPECT_EQ(t.IsLanguageEqual(generated, e), 1) << e << " gave " << generated;
     free(generated);
   }
@@ -162,8 +164,8 @@ TEST(LanguageTesterTest, GenerationFailureRows) {
       {"null text", nullptr, 7},
       {"parse fails", "a b", 7},
       {"counter-free text cannot be printed", kUnfoldsTooLong, 7},
-      {"generated text of 150000 characters or more (the second parse refuses it)",
-       "(a+b)[15,15]", 1},
+      {"generated text of 150000 characters or more (the second parse refuses it)", "(a+b)[15,15]",
+       1},
       {"expression that would grow without measure", "((((((((((a*b)*c)*d)*e)*f)*g)*h)*i)*j)*k)*",
        1},
       {"choice list of 300000 characters or more", "(a+b)[16,16]", 1},
@@ -371,8 +373,8 @@ TEST(LanguageTesterTest, SplitAndWordFromOneAutomatonMatchTheTwoCalls) {
   struct {
     const char* text;
     int a, b;
-  } cases[] = {{"a+a", 2, 1},   {"a(b+b)", 3, 2}, {"a+a", 2, 2},       {"(a+ab)!", 2, 1},
-               {"a(b+b#)", 3, 2}, {"a b", 2, 1},  {kUnfoldsTooLong, 2, 1}, {nullptr, 2, 1}};
+  } cases[] = {{"a+a", 2, 1},     {"a(b+b)", 3, 2}, {"a+a", 2, 2},           {"(a+ab)!", 2, 1},
+               {"a(b+b#)", 3, 2}, {"a b", 2, 1},    {kUnfoldsTooLong, 2, 1}, {nullptr, 2, 1}};
   Language_Tester t;
   testing::internal::CaptureStdout();
   for (const auto& c : cases) {

@@ -124,19 +124,25 @@ TEST(AutomataDebugPrints, WriteTheirListingsToStandardOutput) {
   testing::internal::CaptureStdout();
   chain.g.PrintGlushkovDebug();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            rule82 + "\nThe Glushkov automata of the expression is:\nthe state:\n0(*) 1(a) 2(b) \n"
-                     "the edge:\n0->1(a)\n1->2(b)\nthe final state:\n2 \n" + rule87 + "\n");
+            rule82 +
+                "\nThe Glushkov automata of the expression is:\nthe state:\n0(*) 1(a) 2(b) \n"
+                "the edge:\n0->1(a)\n1->2(b)\nthe final state:\n2 \n" +
+                rule87 + "\n");
   testing::internal::CaptureStdout();
   chain.dfa.PrintDFADebug();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            rule82 + "\nThe DFA of the expression is :\nDFA Node :0{0}\n *( 0 ) ,\nedge:( 0 -> 1 [a]) ,\n"
-                     "DFA Node :1{0}\n a( 1 ) ,\nedge:( 1 -> 2 [b]) ,\nDFA Node :2{1}\n b( 2 ) ,\n" +
-                rule87 + "\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStdout(),
+      rule82 +
+          "\nThe DFA of the expression is :\nDFA Node :0{0}\n *( 0 ) ,\nedge:( 0 -> 1 [a]) ,\n"
+          "DFA Node :1{0}\n a( 1 ) ,\nedge:( 1 -> 2 [b]) ,\nDFA Node :2{1}\n b( 2 ) ,\n" +
+          rule87 + "\n");
   testing::internal::CaptureStdout();
   chain.min.PrintMFA();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "\n========================The MFA is=========================================================="
-            "\nNode:0(0)\nedge:\n0->1(a)\nNode:1(0)\nedge:\n1->2(b)\nNode:2(1)\n" + rule87 + "\n");
+            "\n========================The MFA "
+            "is=========================================================="
+            "\nNode:0(0)\nedge:\n0->1(a)\nNode:1(0)\nedge:\n1->2(b)\nNode:2(1)\n" +
+                rule87 + "\n");
   EXPECT_EQ(chain.min.SymbolIndex('b'), 2);
   EXPECT_EQ(chain.min.SymbolIndex('z'), -1);
 }

@@ -1,10 +1,11 @@
 // The first Hopcroft minimiser: its two fixed initial blocks, renumbering along the node ids,
 // dead nodes, the budget, and its equivalence test with the loop rule.
+#include "automata/Minimize_DFA_V1.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "automata/Minimize_DFA_V1.h"
 #include "tests/automata/Automata_Test_Util.h"
 
 namespace {
@@ -71,8 +72,10 @@ TEST(MinimizeDfaV1, FailsClearlyOverTheBudget) {
   testing::internal::CaptureStdout();
   first.PrintMFA();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "\n========================The MFA is=========================================================="
-            "\nNode:0(0)\nedge:\n0->1(a)\nNode:1(1)\nedge:\n1->1(b)\n" + std::string(87, '*') + "\n");
+            "\n========================The MFA "
+            "is=========================================================="
+            "\nNode:0(0)\nedge:\n0->1(a)\nNode:1(1)\nedge:\n1->1(b)\n" +
+                std::string(87, '*') + "\n");
   first.ClearMFA();
 
   Subset_DFA failed;

@@ -1,10 +1,11 @@
 // Moore's minimiser: passes, block numbering, the empty language without a pass, dead states,
 // the budget, and its record operations and listing.
+#include "automata/Partition_DFA.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "automata/Partition_DFA.h"
 #include "tests/automata/Automata_Test_Util.h"
 
 namespace {

@@ -24,8 +24,7 @@ TEST(SubsetDfa, BuildsNodesBreadthFirstWithEdgesInAlphabetOrder) {
       // b is before a in the alphabet (state order), so its edge and node come first.
       {"ba+a", "0{0}:b1,a2;1{1}:a3;2{3}F:;3{2}F:"},
       // (a+b)*a(a+b): the classic subset blow-up, four nodes; sets found again through the index.
-      {"(a+b)*a(a+b)",
-       "0{0}:a1,b2;1{1,3}:a3,b4;2{2}:a1,b2;3{1,3,4}F:a3,b4;4{2,5}F:a1,b2"},
+      {"(a+b)*a(a+b)", "0{0}:a1,b2;1{1,3}:a3,b4;2{2}:a1,b2;3{1,3,4}F:a3,b4;4{2,5}F:a1,b2"},
   };
   for (const auto& c : cases) {
     Chain chain(c.expr, false);

@@ -70,7 +70,8 @@ inline Node_Info* MakeChain(RegExp_Checker& c, const std::string& elements) {
     }
     char symbol = elements[i++];
     int pos = 0;
-    while (i < elements.size() && elements[i] >= '0' && elements[i] <= '9') pos = pos * 10 + (elements[i++] - '0');
+    while (i < elements.size() && elements[i] >= '0' && elements[i] <= '9')
+      pos = pos * 10 + (elements[i++] - '0');
     Node_Info* e = c.TakeInfo();
     e->cSymbol = symbol;
     e->nLetter = symbol - 'a';

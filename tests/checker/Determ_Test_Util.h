@@ -13,7 +13,9 @@
 
 namespace determ_test {
 
-inline std::string Print(RegExp_Checker& ck, Tree_Node* node) { return Take(ck.ExprToString(node)); }
+inline std::string Print(RegExp_Checker& ck, Tree_Node* node) {
+  return Take(ck.ExprToString(node));
+}
 
 // Every node of the tree, indexed by node number.
 inline void CollectNodes(Tree_Node* node, std::vector<Tree_Node*>& out) {
@@ -130,11 +132,10 @@ inline std::string RandomExpr(unsigned& seed, int depth, const Random_Shape& sha
              ")";
     case 1:
     case 2:
-      return "(" + RandomExpr(seed, depth - 1, shape) + ")(" +
-             RandomExpr(seed, depth - 1, shape) + ")";
+      return "(" + RandomExpr(seed, depth - 1, shape) + ")(" + RandomExpr(seed, depth - 1, shape) +
+             ")";
     default:
-      return "(" + RandomExpr(seed, depth - 1, shape) + ")" +
-             shape.pPostfix[next(shape.nPostfix)];
+      return "(" + RandomExpr(seed, depth - 1, shape) + ")" + shape.pPostfix[next(shape.nPostfix)];
   }
 }
 

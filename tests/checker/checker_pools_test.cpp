@@ -104,7 +104,7 @@ TEST(CheckerPools, FreeTreeSplicesEveryNodeRootFirstAndNodesComeBackWithClearedR
 
   Tree_Node* again = c.NewTreeNode();
   EXPECT_EQ(again, root);
-  EXPECT_EQ(again->pInfo, rootInfo);  // the record stays attached ...
+  EXPECT_EQ(again->pInfo, rootInfo);    // the record stays attached ...
   EXPECT_EQ(again->pInfo->cSymbol, 0);  // ... cleared
   EXPECT_EQ(again->pInfo->nNodeNum, 0);
   EXPECT_EQ(again->pLeft, nullptr);

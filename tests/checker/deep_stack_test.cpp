@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "checker/Deep_Stack.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,7 +8,6 @@
 #include <climits>
 #include <string>
 
-#include "checker/Deep_Stack.h"
 #include "checker/RegExp_Checker.h"
 #include "tests/checker/Checker_Test_Util.h"
 #include "tests/checker/Determ_Test_Util.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 #include <map>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "checker/RegExp_Checker.h"
@@ -18,10 +18,10 @@ namespace {
 struct VerdictCase {
   const char* expr;
   bool bDeterm;
-  int nKind1, nKind2;     // -1 -1 when deterministic
-  const char* conflict;   // the conflict node, printed; "" when deterministic
-  bool bIter;             // found inside an iteration (m_pIterConflictNode)
-  int nPos1;              // m_nConflictPos1; 0 when deterministic
+  int nKind1, nKind2;    // -1 -1 when deterministic
+  const char* conflict;  // the conflict node, printed; "" when deterministic
+  bool bIter;            // found inside an iteration (m_pIterConflictNode)
+  int nPos1;             // m_nConflictPos1; 0 when deterministic
 };
 
 const VerdictCase kVerdicts[] = {
@@ -156,8 +156,8 @@ bool Check(RegExp_Checker& ck, const char* expr, double* pFlex = nullptr) {
 
 struct FlexCase {
   const char* expr;
-  double dFlex;          // the root's flex value
-  const char* repeats;   // bRepeat of every node, in node order
+  double dFlex;         // the root's flex value
+  const char* repeats;  // bRepeat of every node, in node order
 };
 
 TEST(DetermCounting, FlexValuesAndRepeatFlags) {

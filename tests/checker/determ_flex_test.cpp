@@ -222,7 +222,7 @@ int FreeInfos(RegExp_Checker& ck) {
 // One checker serves a whole batch: every record a line takes comes back when its sets and tree
 // are handed back, whatever the verdict, and a line gives the same verdict the second time.
 TEST(DetermFlex, BatchLinesGiveEveryRecordBack) {
-  const char* lines[] = {"((ab)*c?)*", "(aa*)*", "a+b+a", "(a(c(ac)*))*", "a[2,3]a",
+  const char* lines[] = {"((ab)*c?)*",          "(aa*)*",  "a+b+a", "(a(c(ac)*))*", "a[2,3]a",
                          "((a+b)[2,3]c?)[1,]d", "b?(a+c)!"};
   RegExp_Checker ck;
   bool verdicts[sizeof lines / sizeof *lines];
@@ -310,9 +310,8 @@ TEST(DetermFlex, DeepestTrees) {
 // one rule in both (RegExp_Checker::FlexReachesRatio, with the flex of a union from UnionFlex),
 // so they agree also on counted parts over bodies of unbounded length, where that rule decides:
 // a counted part read once, as in (b?a!)[1,1]b, never follows itself; one read more often does.
-const char* const kPostfix[] = {"*",     "?",     "!",     "[1,]",  "[2,]",
-                                "[0,]",  "[1,1]", "[2,2]", "[3,2]", "[2,3]",
-                                "[0,1]", "[2,0]", "[3,3]", "[0,2]"};
+const char* const kPostfix[] = {"*",     "?",     "!",     "[1,]",  "[2,]",  "[0,]",  "[1,1]",
+                                "[2,2]", "[3,2]", "[2,3]", "[0,1]", "[2,0]", "[3,3]", "[0,2]"};
 const Random_Shape kShape = {"abcb~#", 6, 2, 6, kPostfix, 14};
 
 // A random part, half of the time a counted part that cannot repeat by its bounds over a body
@@ -323,9 +322,8 @@ std::string RandomPart(unsigned& seed, int depth) {
   if (choice < 12) return "(" + RandomExpr(seed, depth, kShape) + ")";
   static const char* const kIteration[] = {"!", "[1,]", "[2,]"};
   static const char* const kNoMore[] = {"[1,1]", "[2,2]", "[3,2]", "[3,3]"};
-  return "((" + RandomExpr(seed, depth - 1, kShape) + ")?(" +
-         RandomExpr(seed, depth - 1, kShape) + ")" + kIteration[choice % 3] + ")" +
-         kNoMore[choice % 4];
+  return "((" + RandomExpr(seed, depth - 1, kShape) + ")?(" + RandomExpr(seed, depth - 1, kShape) +
+         ")" + kIteration[choice % 3] + ")" + kNoMore[choice % 4];
 }
 
 TEST(DetermFlex, AgreesWithTheTestWithCountersOnCountedPartsOfUnboundedLength) {

@@ -296,9 +296,8 @@ TEST(DetermFollowLast, DeepestTrees) {
 
 // Random expressions: the test agrees with the test with counters on the verdict (both decide by
 // the same sets), and every conflict can be named, printed and explained.
-const char* const kPostfix[] = {"*",     "?",     "!",     "[0,]",  "[1,]",
-                                "[2,2]", "[1,3]", "[0,1]", "[2,0]", "[3,2]",
-                                "[1,1]", "[0,2]", "[2,3]", "[3,3]"};
+const char* const kPostfix[] = {"*",     "?",     "!",     "[0,]",  "[1,]",  "[2,2]", "[1,3]",
+                                "[0,1]", "[2,0]", "[3,2]", "[1,1]", "[0,2]", "[2,3]", "[3,3]"};
 const Random_Shape kShape = {"abcab~#", 7, 3, 5, kPostfix, 14};
 
 TEST(DetermFollowLast, RandomExpressionsAgreeWithTheTestWithCounters) {
@@ -315,8 +314,7 @@ TEST(DetermFollowLast, RandomExpressionsAgreeWithTheTestWithCounters) {
     bool bDiagnosis = diagnosis.CheckDetermFollowLast(root, 1);
     Tree_Node* countingRoot = counting.ParseExpression(expr.c_str(), 0);
     double dFlex;
-    ASSERT_EQ(bDiagnosis, counting.CheckDetermCounting(countingRoot, 0, 1.0, &dFlex, 0, 1))
-        << expr;
+    ASSERT_EQ(bDiagnosis, counting.CheckDetermCounting(countingRoot, 0, 1.0, &dFlex, 0, 1)) << expr;
     if (!bDiagnosis) {
       ++nConflicts;
       Tree_Node* node = ReportedNode(diagnosis);

@@ -34,7 +34,8 @@ struct ModelSets {
   std::set<int> first, last;
 };
 
-ModelSets Model(Tree_Node* node, std::map<int, std::set<int>>& follow, std::map<int, char>& symbol) {
+ModelSets Model(Tree_Node* node, std::map<int, std::set<int>>& follow,
+                std::map<int, char>& symbol) {
   Node_Info* info = node->pInfo;
   ModelSets r;
   if (!info->bIsOp) {
@@ -91,9 +92,9 @@ bool HasAny(const std::string& expr, const char* chars) {
 // counters too. Small alphabets make clashes frequent.
 const char* const kStar[] = {"*"};
 const char* const kNoCounters[] = {"*", "?", "!"};
-const char* const kCounters[] = {"*",     "?",     "!",     "[0,]",  "[1,]", "[2,]",
-                                 "[1,1]", "[2,2]", "[1,3]", "[0,1]", "[2,3]", "[0,2]",
-                                 "[2,0]", "[0,0]", "[3,2]"};
+const char* const kCounters[] = {"*",     "?",     "!",     "[0,]",  "[1,]",
+                                 "[2,]",  "[1,1]", "[2,2]", "[1,3]", "[0,1]",
+                                 "[2,3]", "[0,2]", "[2,0]", "[0,0]", "[3,2]"};
 const Random_Shape kShapes[] = {
     {"abcab~", 6, 3, 5, kStar, 1},
     {"abcab~#", 7, 3, 5, kNoCounters, 3},
@@ -102,7 +103,7 @@ const Random_Shape kShapes[] = {
 
 struct Verdicts {
   bool bTable, bFollowLast, bCounting, bModel;
-  int nTruth;  // 1, 0, -1 unknown
+  int nTruth;           // 1, 0, -1 unknown
   std::string printed;  // the expression as the checker prints it
 };
 
@@ -220,11 +221,12 @@ TEST(DetermTableCompare, DISABLED_ReportOnManyRandomExpressions) {
                 kShapeNames[nShape], kPerShape[nShape], 100.0 * nShapeAgree[0] / kPerShape[nShape],
                 100.0 * nShapeAgree[1] / kPerShape[nShape]);
   }
-  std::printf("all %d: agrees with FollowLast %.2f%%, with counting %.2f%%; truth known for %d "
-              "(unknown %d): table right %.2f%%, FollowLast %.2f%%, counting %.2f%%\n",
-              nTotal, 100.0 * nAgreeFollowLast / nTotal, 100.0 * nAgreeCounting / nTotal, nKnown,
-              nUnknown, 100.0 * nTableRight / nKnown, 100.0 * nFollowLastRight / nKnown,
-              100.0 * nCountingRight / nKnown);
+  std::printf(
+      "all %d: agrees with FollowLast %.2f%%, with counting %.2f%%; truth known for %d "
+      "(unknown %d): table right %.2f%%, FollowLast %.2f%%, counting %.2f%%\n",
+      nTotal, 100.0 * nAgreeFollowLast / nTotal, 100.0 * nAgreeCounting / nTotal, nKnown, nUnknown,
+      100.0 * nTableRight / nKnown, 100.0 * nFollowLastRight / nKnown,
+      100.0 * nCountingRight / nKnown);
   for (auto& entry : classes)
     std::printf("%6d  %s\n        e.g. %s\n", entry.second.first, entry.first.c_str(),
                 entry.second.second.c_str());

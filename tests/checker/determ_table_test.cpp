@@ -143,7 +143,8 @@ TEST(DetermTable, StarNormalFormRewritesStarBodies) {
 // Positions of a bare chain, in order: a sentinel copied into it counts as position 0.
 std::string ChainPositions(Node_Info* chain) {
   std::string text;
-  for (Node_Info* e = chain; e; e = e->pNext) text += (text.empty() ? "" : " ") + std::to_string(e->nPos);
+  for (Node_Info* e = chain; e; e = e->pNext)
+    text += (text.empty() ? "" : " ") + std::to_string(e->nPos);
   return text;
 }
 
@@ -180,10 +181,8 @@ TEST(DetermTable, TextsThatDoNotParse) {
     std::string line;
   };
   const Case cases[] = {
-      {"a b", "Error Expression!\n"},
-      {"a+", "Error Expression!\n"},
-      {"a[2]", "Error Expression!\n"},
-      {"", "Error Expression!where()\n"},
+      {"a b", "Error Expression!\n"},         {"a+", "Error Expression!\n"},
+      {"a[2]", "Error Expression!\n"},        {"", "Error Expression!where()\n"},
       {"()", "Error Expression!where(())\n"},
   };
   RegExp_Checker ck;
@@ -200,7 +199,8 @@ TEST(DetermTable, TextsThatDoNotParse) {
     EXPECT_EQ(out, c.expr == "" || c.expr == "()" ? "Error Expression!where\n" : c.line) << c.expr;
   }
   std::string tooLong(150000, 'a');
-  std::string out = CapturedStdout([&] { EXPECT_FALSE(ck.ParseAndCheckGlushkov(tooLong.c_str())); });
+  std::string out =
+      CapturedStdout([&] { EXPECT_FALSE(ck.ParseAndCheckGlushkov(tooLong.c_str())); });
   EXPECT_EQ(out.rfind("warning:the max len of the expressions is 300000(", 0), 0u);
   // The checker still decides the next expression.
   EXPECT_TRUE(ck.ParseAndCheckGlushkov("(a*b*)*c"));

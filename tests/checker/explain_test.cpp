@@ -26,62 +26,84 @@ void PrintTo(const ReasonCase& c, std::ostream* os) { *os << c.expr << " list " 
 
 const ReasonCase kReasons[] = {
     // (0,0), two First sets.
-    {"a+a", 1,
+    {"a+a",
+     1,
      " { a } and { a } have common first Set Elem!!\r\n the first set of { a } :\r\n"
      " Set Elem :  a(1)  \r\n the first set of { a }:\r\n Set Elem :  a(2)  \r\n",
-     {0, 1, 0, 0}, "01"},
-    {"a+a", 0,
+     {0, 1, 0, 0},
+     "01"},
+    {"a+a",
+     0,
      " { a } and { a } have common first Set Elem!!\r\n the first set of { a } :\r\n a \r\n"
      " the first set of { a }:\r\n a \r\n",
-     {0, 1, 0, 0}, "01"},
+     {0, 1, 0, 0},
+     "01"},
     // (2,2), nullable left part.
-    {"a?a", 1,
+    {"a?a",
+     1,
      " { a? } and { a } have common first Set Elem!!\r\n the first set of { a? } :\r\n"
      " Set Elem :  a(1)  \r\n the first set of { a }:\r\n Set Elem :  a(2)  \r\n",
-     {1, 2, 2, 2}, "01"},
+     {1, 2, 2, 2},
+     "01"},
     // (1,0), FollowLast then First; sets of several elements in order.
-    {"(a+b)*(b+a)", 1,
+    {"(a+b)*(b+a)",
+     1,
      " The FollowLast Set of { (a+b)* } and the First of { b+a } have common Elem!!\r\n"
      " the FollowLast set of { (a+b)* } : \r\n Set Elem :  a(1)  b(2)  \r\n"
      " the First set of { b+a }:\r\n Set Elem :  b(3)  a(4)  \r\n",
-     {3, 6, 1, 0}, "2200"},
-    {"(a+b)*(b+a)", 0,
+     {3, 6, 1, 0},
+     "2200"},
+    {"(a+b)*(b+a)",
+     0,
      " The FollowLast Set of { (a+b)* } and the First of { b+a } have common Elem!!\r\n"
      " the FollowLast set of { (a+b)* } : \r\n (a+b)* \r\n the First set of { b+a }:\r\n"
      " b+a \r\n",
-     {3, 6, 1, 0}, "2200"},
+     {3, 6, 1, 0},
+     "2200"},
     // (11,10) inside a star: the same rule as (1,0).
-    {"(a*+a)*", 1,
+    {"(a*+a)*",
+     1,
      " The FollowLast Set of { a* } and the First of { a } have common Elem!!\r\n"
      " the FollowLast set of { a* } : \r\n Set Elem :  a(1)  \r\n the First set of { a }:\r\n"
      " Set Elem :  a(2)  \r\n",
-     {1, 2, 11, 10}, "20"},
+     {1, 2, 11, 10},
+     "20"},
     // (10,11) and (20,21): First of the left, FollowLast of the right operand.
-    {"(a+a*)*", 1,
+    {"(a+a*)*",
+     1,
      " The First Set of { a } and the FollowLastSet of { a* } have common Elem!!\r\n"
      " the first set of { a }:\r\n Set Elem :  a(1)  \r\n the FollowLast set of { a* }:\r\n"
      " Set Elem :  a(2)  \r\n",
-     {0, 2, 10, 11}, "02"},
-    {"(a(c(ac)*))*", 1,
+     {0, 2, 10, 11},
+     "02"},
+    {"(a(c(ac)*))*",
+     1,
      " The First Set of { a } and the FollowLastSet of { c(ac)* } have common Elem!!\r\n"
      " the first set of { a }:\r\n Set Elem :  a(1)  \r\n"
      " the FollowLast set of { c(ac)* }:\r\n Set Elem :  a(3)  \r\n",
-     {0, 6, 20, 21}, "0-2-"},
+     {0, 6, 20, 21},
+     "0-2-"},
     // (4,4): the part of a star.
-    {"(aa?)*", 1,
+    {"(aa?)*",
+     1,
      "For the part  aa? of the star expression  , { a } and { a? } have common first Set "
      "Elem!!\r\n the first set of { a } :\r\n Set Elem :  a(1)  \r\n the first set of { a? }:\r\n"
      " Set Elem :  a(2)  \r\n",
-     {0, 2, 4, 4}, "01"},
-    {"(aa?)*", 0,
+     {0, 2, 4, 4},
+     "01"},
+    {"(aa?)*",
+     0,
      "For the part  aa? of the star expression  , { a } and { a? } have common first Set "
      "Elem!!\r\n the first set of { a } :\r\n a \r\n the first set of { a? }:\r\n a? \r\n",
-     {0, 2, 4, 4}, "01"},
+     {0, 2, 4, 4},
+     "01"},
     // '!' is printed in the texts.
-    {"(ab)!a?", 0,
+    {"(ab)!a?",
+     0,
      " The FollowLast Set of { (ab)! } and the First of { a? } have common Elem!!\r\n"
      " the FollowLast set of { (ab)! } : \r\n (ab)! \r\n the First set of { a? }:\r\n a? \r\n",
-     {3, 5, 1, 0}, "2-0"},
+     {3, 5, 1, 0},
+     "2-0"},
 };
 
 std::string Colours(RegExp_Checker& ck) {

@@ -3,10 +3,10 @@
 // entries; and arbitrary bytes, up to and beyond the length limit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <set>
-#include <cstdlib>
 #include <string>
 
 #include "checker/RegExp_Checker.h"
@@ -113,10 +113,17 @@ TEST(Parser, CountsNodesPositionsAlphabetAndOccurrences) {
 
 TEST(Parser, PostfixTextOfTheConversion) {
   const TreeCase cases[] = {
-      {"ab", "ab@"},          {"a+b*c", "ab*c@+"}, {"(a+b)c", "ab+c@"},
-      {"a(b)", "ab@"},        {"a?*", "a?*"},      {"a[2,3]b", "a[2,3]b@"},
-      {"a+b)c", "ab+c@"},     {"(a", "a"},         {"a@@b", "a@b@"},
-      {"a+(b+c)d", "abc+d@+"}, {"", ""},
+      {"ab", "ab@"},
+      {"a+b*c", "ab*c@+"},
+      {"(a+b)c", "ab+c@"},
+      {"a(b)", "ab@"},
+      {"a?*", "a?*"},
+      {"a[2,3]b", "a[2,3]b@"},
+      {"a+b)c", "ab+c@"},
+      {"(a", "a"},
+      {"a@@b", "a@b@"},
+      {"a+(b+c)d", "abc+d@+"},
+      {"", ""},
   };
   for (const TreeCase& tc : cases) {
     RegExp_Checker c;
@@ -345,10 +352,10 @@ TEST(Parser, RenumberStartAndCounterFlagFollowTheBuild) {
     int renumberNext;
     int hasCounter;
   } cases[] = {
-      {"a+", 7, 0},      // the build fails: the renumbering start stays
-      {"a[2]", 7, 0},    // a bad counter is refused before any counter node exists
-      {"[2,3]", 7, 1},   // the counter node is made, then finds no operand
-      {"()", 0, 0},      // the build succeeds without a tree
+      {"a+", 7, 0},     // the build fails: the renumbering start stays
+      {"a[2]", 7, 0},   // a bad counter is refused before any counter node exists
+      {"[2,3]", 7, 1},  // the counter node is made, then finds no operand
+      {"()", 0, 0},     // the build succeeds without a tree
       {"a[2,3]", 0, 1},
   };
   for (const auto& tc : cases) {
@@ -417,9 +424,15 @@ TEST(Parser, ArbitraryBytesGiveATreeOrOneRefusalLine) {
       for (int n = length(rng); n > 0; --n) text += alphabet[pick(rng)];
       Tree_Node* root = nullptr;
       switch (i % 3) {
-        case 0: root = c.ParseAndComputeSets(text.c_str()); break;
-        case 1: root = c.ParseWithFirstFollowLast(text.c_str()); break;
-        default: root = c.ParseExpression(text.c_str(), 1); break;
+        case 0:
+          root = c.ParseAndComputeSets(text.c_str());
+          break;
+        case 1:
+          root = c.ParseWithFirstFollowLast(text.c_str());
+          break;
+        default:
+          root = c.ParseExpression(text.c_str(), 1);
+          break;
       }
       if (root) {
         ++parsed;
@@ -463,12 +476,9 @@ TEST(Parser, TokenCountAndDebugPrint) {
 
 TEST(Parser, ExpandOptPlusTextRewritesOptionAndOneOrMore) {
   const TreeCase cases[] = {
-      {"ab?", "a(~+b)"},
-      {"a(bc)?d", "a(~+bc)d"},
-      {"a!", "aa*"},
-      {"(ab)!c", "(ab)(ab)*c"},
-      {"?ab", ""},
-      {"ab", "ab"},
+      {"ab?", "a(~+b)"}, {"a(bc)?d", "a(~+bc)d"},
+      {"a!", "aa*"},     {"(ab)!c", "(ab)(ab)*c"},
+      {"?ab", ""},       {"ab", "ab"},
   };
   for (const TreeCase& tc : cases) {
     RegExp_Checker c;

@@ -141,20 +141,10 @@ TEST(PositionSets, FirstAloneWithTheSkipFlagAtTheRootOnly) {
     const char* first;
   };
   const Row rows[] = {
-      {"a+a", 2, "{a1}"},
-      {"(a+a)b", 4, "{a1 a2}"},  // the root only copies First(a+a)
-      {"(a+a)b", 2, "{a1 a2}"},
-      {"a?a", 3, "{a1}"},
-      {"a?b", 3, "{a1 b2}"},
-      {"ab", 2, "{a1}"},
-      {"a*", 1, "{a1}"},
-      {"a?", 1, "{a1}"},
-      {"a[2,3]", 1, "{a1}"},
-      {"a!", 1, "{a1}"},
-      {"a[0,0]b", 3, "{b2}"},
-      {"a[0,0]", 1, "null"},
-      {"~", 0, "null"},
-      {"#+~", 2, "null"},
+      {"a+a", 2, "{a1}"},       {"(a+a)b", 4, "{a1 a2}"},  // the root only copies First(a+a)
+      {"(a+a)b", 2, "{a1 a2}"}, {"a?a", 3, "{a1}"},       {"a?b", 3, "{a1 b2}"}, {"ab", 2, "{a1}"},
+      {"a*", 1, "{a1}"},        {"a?", 1, "{a1}"},        {"a[2,3]", 1, "{a1}"}, {"a!", 1, "{a1}"},
+      {"a[0,0]b", 3, "{b2}"},   {"a[0,0]", 1, "null"},    {"~", 0, "null"},      {"#+~", 2, "null"},
   };
   for (const Row& r : rows) {
     RegExp_Checker c;

@@ -87,11 +87,11 @@ TEST(ExprToString, DeepestTrees) {
 
 struct PartCase {
   const char* expr;
-  int nPos1;           // m_nConflictPos1 of the test
-  const char* left;    // LeftConflictText
-  const char* right;   // RightOperandText
-  const char* part;    // ConflictPartText
-  const char* marks;   // nMark of every node after MarkConflictNodes, in node order
+  int nPos1;          // m_nConflictPos1 of the test
+  const char* left;   // LeftConflictText
+  const char* right;  // RightOperandText
+  const char* part;   // ConflictPartText
+  const char* marks;  // nMark of every node after MarkConflictNodes, in node order
 };
 
 void PrintTo(const PartCase& c, std::ostream* os) { *os << c.expr; }

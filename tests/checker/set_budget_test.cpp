@@ -81,10 +81,18 @@ TEST(SetBudget, CountNeverUndercountsTheRecordsTaken) {
     int steps = 1 + rng() % 12;
     for (int i = 0; i < steps; ++i) {
       switch (rng() % 4) {
-        case 0: e = "(" + e + ")" + postfix[rng() % 8]; break;
-        case 1: e = "(" + e + "+" + atoms[rng() % 5] + ")"; break;
-        case 2: e = e + atoms[rng() % 5]; break;
-        default: e = "(" + std::string(atoms[rng() % 3]) + "*" + e + ")"; break;
+        case 0:
+          e = "(" + e + ")" + postfix[rng() % 8];
+          break;
+        case 1:
+          e = "(" + e + "+" + atoms[rng() % 5] + ")";
+          break;
+        case 2:
+          e = e + atoms[rng() % 5];
+          break;
+        default:
+          e = "(" + std::string(atoms[rng() % 3]) + "*" + e + ")";
+          break;
       }
     }
     RegExp_Checker c;

@@ -5,14 +5,24 @@
 
 namespace {
 const DialogTemplate kTemplate = {
-    kTestDialogId, L"Layer test", 300, 200, L"MS Shell Dlg", 8, WS_SYSMENU | WS_CAPTION,
+    kTestDialogId,
+    L"Layer test",
+    300,
+    200,
+    L"MS Shell Dlg",
+    8,
+    WS_SYSMENU | WS_CAPTION,
     {
         {ControlKind::TabControl, kTabId, L"", 0, 0, 300, 20, WS_VISIBLE},
-        {ControlKind::RichEdit, kRichId, L"", 5, 25, 140, 80, WS_VISIBLE | WS_BORDER | ES_MULTILINE | WS_HSCROLL | WS_VSCROLL},
+        {ControlKind::RichEdit, kRichId, L"", 5, 25, 140, 80,
+         WS_VISIBLE | WS_BORDER | ES_MULTILINE | WS_HSCROLL | WS_VSCROLL},
         {ControlKind::TreeView, kTreeId, L"", 150, 25, 140, 80, WS_VISIBLE | WS_BORDER},
-        {ControlKind::ComboBox, kComboId, L"", 5, 110, 80, 60, WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT},
-        {ControlKind::Edit, kMultiEditId, L"", 90, 110, 100, 14, WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL},
-        {ControlKind::Edit, kLineEditId, L"", 195, 110, 100, 14, WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL},
+        {ControlKind::ComboBox, kComboId, L"", 5, 110, 80, 60,
+         WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT},
+        {ControlKind::Edit, kMultiEditId, L"", 90, 110, 100, 14,
+         WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL},
+        {ControlKind::Edit, kLineEditId, L"", 195, 110, 100, 14,
+         WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL},
         {ControlKind::Static, kStaticId, L"label", 5, 130, 100, 10, WS_VISIBLE},
         {ControlKind::PushButton, IDOK, L"OK", 190, 180, 50, 14, WS_VISIBLE | BS_DEFPUSHBUTTON},
         {ControlKind::PushButton, kThrowId, L"Throw", 245, 180, 50, 14, WS_VISIBLE},
@@ -25,18 +35,18 @@ void EnsureLayerTestSetup() {
 }
 
 BEGIN_MESSAGE_MAP(LayerTestDialog, CDialog)
-  ON_BN_CLICKED(IDOK, &LayerTestDialog::OnOkClicked)
-  ON_BN_CLICKED(IDCANCEL, &LayerTestDialog::OnCancelClicked)
-  ON_BN_CLICKED(kThrowId, &LayerTestDialog::OnThrow)
-  ON_EN_CHANGE(kMultiEditId, &LayerTestDialog::OnMultiChange)
-  ON_EN_CHANGE(kLineEditId, &LayerTestDialog::OnLineChange)
-  ON_CBN_SELCHANGE(kComboId, &LayerTestDialog::OnComboChange)
-  ON_NOTIFY(TCN_SELCHANGE, kTabId, &LayerTestDialog::OnTabChange)
-  ON_NOTIFY(NM_CLICK, kTreeId, &LayerTestDialog::OnTreeClick)
-  ON_NOTIFY(NM_RCLICK, kTreeId, &LayerTestDialog::OnTreeRightClick)
-  ON_NOTIFY(EN_LINK, kRichId, &LayerTestDialog::OnLink)
-  ON_COMMAND(kMenuCommandA, &LayerTestDialog::OnCommandA)
-  ON_COMMAND(kMenuCommandB, &LayerTestDialog::OnCommandB)
+ON_BN_CLICKED(IDOK, &LayerTestDialog::OnOkClicked)
+ON_BN_CLICKED(IDCANCEL, &LayerTestDialog::OnCancelClicked)
+ON_BN_CLICKED(kThrowId, &LayerTestDialog::OnThrow)
+ON_EN_CHANGE(kMultiEditId, &LayerTestDialog::OnMultiChange)
+ON_EN_CHANGE(kLineEditId, &LayerTestDialog::OnLineChange)
+ON_CBN_SELCHANGE(kComboId, &LayerTestDialog::OnComboChange)
+ON_NOTIFY(TCN_SELCHANGE, kTabId, &LayerTestDialog::OnTabChange)
+ON_NOTIFY(NM_CLICK, kTreeId, &LayerTestDialog::OnTreeClick)
+ON_NOTIFY(NM_RCLICK, kTreeId, &LayerTestDialog::OnTreeRightClick)
+ON_NOTIFY(EN_LINK, kRichId, &LayerTestDialog::OnLink)
+ON_COMMAND(kMenuCommandA, &LayerTestDialog::OnCommandA)
+ON_COMMAND(kMenuCommandB, &LayerTestDialog::OnCommandB)
 END_MESSAGE_MAP()
 
 LayerTestDialog::LayerTestDialog() : CDialog(kTestDialogId) { EnsureLayerTestSetup(); }
@@ -64,7 +74,9 @@ void LayerTestDialog::OnThrow() {
 }
 void LayerTestDialog::OnMultiChange() { log.push_back("multi change"); }
 void LayerTestDialog::OnLineChange() { log.push_back("line change"); }
-void LayerTestDialog::OnComboChange() { log.push_back("combo " + std::to_string(m_combo.GetCurSel())); }
+void LayerTestDialog::OnComboChange() {
+  log.push_back("combo " + std::to_string(m_combo.GetCurSel()));
+}
 void LayerTestDialog::OnTabChange(NMHDR*, LRESULT* pResult) {
   log.push_back("tab " + std::to_string(m_tab.GetCurSel()));
   *pResult = 0;
@@ -75,7 +87,8 @@ static void LogTreeClick(std::vector<std::string>& log, CTreeCtrl& tree, const c
   GetCursorPos(&pt);
   tree.ScreenToClient(&pt);
   HTREEITEM hit = tree.HitTest(CPoint(pt.x, pt.y));
-  log.push_back(std::string(what) + " " + (hit ? Ascii(tree.GetItemText(hit)) : std::string("none")));
+  log.push_back(std::string(what) + " " +
+                (hit ? Ascii(tree.GetItemText(hit)) : std::string("none")));
 }
 void LayerTestDialog::OnTreeClick(NMHDR*, LRESULT* pResult) {
   LogTreeClick(log, m_tree, "click");

@@ -66,10 +66,14 @@ inline void PrintTo(const CString& s, std::ostream* os) {
   *os << '"';
   for (int i = 0; i < s.GetLength(); ++i) {
     wchar_t c = s[i];
-    if (c == L'\r') *os << "\\r";
-    else if (c == L'\n') *os << "\\n";
-    else if (c < 128) *os << char(c);
-    else *os << "\\u{" << std::hex << unsigned(c) << std::dec << '}';
+    if (c == L'\r')
+      *os << "\\r";
+    else if (c == L'\n')
+      *os << "\\n";
+    else if (c < 128)
+      *os << char(c);
+    else
+      *os << "\\u{" << std::hex << unsigned(c) << std::dec << '}';
   }
   *os << '"';
 }

@@ -2,11 +2,10 @@
 // and errors out of handlers, all through the responder.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-
 #include <QPlainTextEdit>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "tests/platform/Layer_Test_Dialog.h"
 
@@ -27,7 +26,10 @@ TEST_F(DialogTest, ModalRunEndsWithEscapeOrTheCloseBoxAndEnterPressesTheDefaultB
     Log log;
     INT_PTR result;
   } const rows[] = {
-      {"escape", [](LayerTestDialog& d) { test_driver::PressKey(d, test_driver::kEscape); }, {"cancel"}, IDCANCEL},
+      {"escape",
+       [](LayerTestDialog& d) { test_driver::PressKey(d, test_driver::kEscape); },
+       {"cancel"},
+       IDCANCEL},
       {"close box", [](LayerTestDialog& d) { test_driver::CloseBox(d); }, {"cancel"}, IDCANCEL},
       // Without a window manager the key reaches the window (here through the focused edit).
       {"alt+f4",
@@ -139,7 +141,8 @@ TEST_F(DialogTest, ControlNotificationsReachTheMapOnlyForTheUsersActions) {
   struct Row {
     const wchar_t* text;
     int index;
-  } const rows[] = {{L"The whole tree", 0}, {L"Non-deterministic subtree", 0}, {L"x", 2}, {L"a", 0}};
+  } const rows[] = {
+      {L"The whole tree", 0}, {L"Non-deterministic subtree", 0}, {L"x", 2}, {L"a", 0}};
   for (const Row& r : rows) EXPECT_EQ(dlg.m_combo.AddString(r.text), r.index) << Ascii(r.text);
   EXPECT_EQ(dlg.m_combo.GetCurSel(), -1);
   EXPECT_EQ(dlg.m_combo.SetCurSel(1), 1);

@@ -131,7 +131,8 @@ TEST_F(RichEditTest, FormatsSetOnASelectionAreKeptPerCharacterAndShownByTheWidge
   EXPECT_EQ(read.dwMask & CFM_BOLD, DWORD(CFM_BOLD));
   rich.SetSel(line2, line2 + 1);
   rich.GetSelectionCharFormat(read);
-  EXPECT_EQ(read.dwMask & (CFM_SIZE | CFM_COLOR | CFM_FACE), DWORD(CFM_SIZE | CFM_COLOR | CFM_FACE));
+  EXPECT_EQ(read.dwMask & (CFM_SIZE | CFM_COLOR | CFM_FACE),
+            DWORD(CFM_SIZE | CFM_COLOR | CFM_FACE));
   EXPECT_EQ(read.crTextColor, RGB(0, 100, 255));
 
   // Setting the text again returns every character to the default format.

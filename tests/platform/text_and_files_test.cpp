@@ -1,10 +1,10 @@
 // Text formatting with the class library's wide rules, and reading text files line by line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "tests/platform/Layer_Test_Dialog.h"
 
@@ -63,7 +63,7 @@ TEST_F(StdioFileTest, LinesEndAtNewlineWithACarriageReturnBeforeItDropped) {
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], L"a+b");
   EXPECT_EQ(lines[1], L"a*a");
-  EXPECT_EQ(lines[2], L"");  // an empty line reads as empty text, the reader goes on
+  EXPECT_EQ(lines[2], L"");          // an empty line reads as empty text, the reader goes on
   EXPECT_EQ(lines[3], L"last\xE9");  // each byte is the character of the same value
   EXPECT_EQ(lines[4].GetLength(), 300000);
   EXPECT_EQ(lines[5], L"no end\r");  // a carriage return not followed by a newline stays

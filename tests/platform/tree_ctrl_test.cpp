@@ -40,8 +40,8 @@ TEST_F(TreeCtrlTest, InsertionPlacesItemsByModeAndLabel) {
   } const rows[] = {
       {L"a[2]", "sort", {"a[2]"}},
       {L"a[1]", "sort", {"a[1]", "a[2]"}},
-      {L"B[3]", "sort", {"a[1]", "a[2]", "B[3]"}},  // case does not count
-      {L"*", "sort", {"*", "a[1]", "a[2]", "B[3]"}},  // symbols before letters
+      {L"B[3]", "sort", {"a[1]", "a[2]", "B[3]"}},               // case does not count
+      {L"*", "sort", {"*", "a[1]", "a[2]", "B[3]"}},             // symbols before letters
       {L"7[9]", "sort", {"*", "7[9]", "a[1]", "a[2]", "B[3]"}},  // digits between
       {L"~{1}", "first", {"~{1}", "*", "7[9]", "a[1]", "a[2]", "B[3]"}},
       {L"@", "last", {"~{1}", "*", "7[9]", "a[1]", "a[2]", "B[3]", "@"}},
@@ -53,9 +53,11 @@ TEST_F(TreeCtrlTest, InsertionPlacesItemsByModeAndLabel) {
   for (const Row& r : rows) {
     SCOPED_TRACE(Ascii(r.label));
     std::string mode = r.mode;
-    HTREEITEM after = mode == "sort" ? TVI_SORT : mode == "first" ? TVI_FIRST : mode == "last" ? TVI_LAST
-                      : mode == "after-foreign"                     ? foreign
-                                                                    : star;
+    HTREEITEM after = mode == "sort"            ? TVI_SORT
+                      : mode == "first"         ? TVI_FIRST
+                      : mode == "last"          ? TVI_LAST
+                      : mode == "after-foreign" ? foreign
+                                                : star;
     HTREEITEM h = tree.InsertItem(r.label, top, after);
     if (CString(r.label) == L"*") star = h;
     EXPECT_EQ(Children(top), r.expected);
@@ -102,7 +104,8 @@ TEST_F(TreeCtrlTest, ClicksNotifyAndHitTestFindsTheItemUnderTheCursor) {
 // a click hits it; collapsing and deleting a part of the chain work without recursion.
 TEST_F(TreeCtrlTest, DeepChainIsShownClickedCollapsedAndFreed) {
   SetWindowLongW(tree.GetSafeHwnd(), GWL_STYLE,
-                 GetWindowLongW(tree.GetSafeHwnd(), GWL_STYLE) | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT);
+                 GetWindowLongW(tree.GetSafeHwnd(), GWL_STYLE) | TVS_HASBUTTONS | TVS_HASLINES |
+                     TVS_LINESATROOT);
   const UINT kDepth = 149999;
   std::vector<HTREEITEM> chain;
   HTREEITEM parent = TVI_ROOT;

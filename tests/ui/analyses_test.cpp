@@ -72,16 +72,22 @@ struct Diagnosis_Case {
 
 TEST_F(AnalysesTest, DiagnoseTreeFindsTheFirstConflictBottomUpAndExplainsIt) {
   const Diagnosis_Case cases[] = {
-      {"a+a", false, {0, 1, 0, 0},
+      {"a+a",
+       false,
+       {0, 1, 0, 0},
        " { a } and { a } have common first Set Elem!!\r\n the first set of { a } :\r\n a \r\n"
        " the first set of { a }:\r\n a \r\n"},
       {"ab+b", true, kUntouched, nullptr},
       // Concatenation: FollowLast of the left operand against First of the right one first.
-      {"a*a", false, {1, 2, 1, 0},
+      {"a*a",
+       false,
+       {1, 2, 1, 0},
        " The FollowLast Set of { a* } and the First of { a } have common Elem!!\r\n the FollowLast "
        "set of { a* } : \r\n a* \r\n the First set of { a }:\r\n a \r\n"},
       // Then, with a left operand that accepts the empty word, the two First sets.
-      {"(a+~)a", false, {2, 3, 0, 0},
+      {"(a+~)a",
+       false,
+       {2, 3, 0, 0},
        " { a+~ } and { a } have common first Set Elem!!\r\n the first set of { a+~ } :\r\n a+~ \r\n"
        " the first set of { a }:\r\n a \r\n"},
       {"(a+~)b", true, kUntouched, nullptr},

@@ -25,7 +25,8 @@ namespace {
 std::string Printable(const CString& s) {
   std::string out;
   for (int i = 0; i < s.GetLength(); ++i) {
-    if (s[i] >= 32 && s[i] < 127) out += char(s[i]);
+    if (s[i] >= 32 && s[i] < 127)
+      out += char(s[i]);
     else {
       char buf[16];
       std::snprintf(buf, sizeof buf, "\\x%02x", unsigned(s[i]));
@@ -166,10 +167,18 @@ const Batch_Case kCases[] = {
     {"lines that do not parse", "a b\nab\na-b\na+a\nab\n", 5, 2, {}},
     {"windows line ends", "a+b\r\na b\r\nab*\r\na[2,3]a\r\n\r\nx y\r\n", 4, 1, {}},
     {"a lone carriage return at the end of the file", "ab\n\r", 2, 1, {}},
-    {"bytes outside the syntax", std::string("\x01\x02\n\xff\xfe\n\x80" "a\n") + '\0' + "\na" + '\0' + "b\nab\n",
-     6, 4, {}},
+    {"bytes outside the syntax",
+     std::string("\x01\x02\n\xff\xfe\n\x80"
+                 "a\n") +
+         '\0' + "\na" + '\0' + "b\nab\n",
+     6,
+     4,
+     {}},
     // 300000 characters: counted, tested by neither pass; 299999: too long for the parser.
-    {"lines too long to test", kLine300000 + "\n" + kLine299999 + "\na+a\nab\n" + kLine300000 + "\nab\n", 6, 1,
+    {"lines too long to test",
+     kLine300000 + "\n" + kLine299999 + "\na+a\nab\n" + kLine300000 + "\nab\n",
+     6,
+     1,
      {}},
     {"the deepest accepted lines", kDeepStars + "\n" + kDeepSymbols + "\n", 2, 0, {}},
     // A body that cannot be empty but ends in an iteration ('!', [2,]), repeated a fixed number

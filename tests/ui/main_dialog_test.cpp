@@ -19,22 +19,25 @@
 void PrintTo(const CString& s, std::ostream* os) {
   *os << '"';
   for (int i = 0; i < s.GetLength(); ++i) {
-    if (s[i] < 128) *os << char(s[i]);
-    else *os << "\\u{" << std::hex << unsigned(s[i]) << std::dec << '}';
+    if (s[i] < 128)
+      *os << char(s[i]);
+    else
+      *os << "\\u{" << std::hex << unsigned(s[i]) << std::dec << '}';
   }
   *os << '"';
 }
 
 namespace {
 
-const int kPage1[] = {IDC_RICH_RESULT, IDC_GROUP_SINGLE, IDC_EXPRESSION, IDOK, IDC_SHOW_SYNTAX_TREE,
-                      IDC_CLEAR, IDC_STATIC_INPUT, IDC_HELP_BUTTON};
-const int kPage2[] = {IDC_GROUP_BATCH, IDC_FILE_PATH, IDC_BROWSE, IDC_TEST_BATCH, IDC_STATIC_FILE,
-                      IDC_STATIC_TOTAL, IDC_STATIC_SEMANTIC, IDC_RESULT_SEMANTIC, IDC_STATIC_DETERM_C,
-                      IDC_RESULT_DETERM_C, IDC_STATIC_DETERM_PL, IDC_RESULT_DETERM_PL, IDC_STATIC_DETERM,
-                      IDC_RESULT_DETERM};
-const int kPage3[] = {IDC_GROUP_EQUIV, IDC_LANG1, IDC_LANG2, IDC_STATIC_LANG1, IDC_STATIC_LANG2,
-                      IDC_TEST_LANGUAGE};
+const int kPage1[] = {IDC_RICH_RESULT,      IDC_GROUP_SINGLE, IDC_EXPRESSION,   IDOK,
+                      IDC_SHOW_SYNTAX_TREE, IDC_CLEAR,        IDC_STATIC_INPUT, IDC_HELP_BUTTON};
+const int kPage2[] = {IDC_GROUP_BATCH,     IDC_FILE_PATH,        IDC_BROWSE,
+                      IDC_TEST_BATCH,      IDC_STATIC_FILE,      IDC_STATIC_TOTAL,
+                      IDC_STATIC_SEMANTIC, IDC_RESULT_SEMANTIC,  IDC_STATIC_DETERM_C,
+                      IDC_RESULT_DETERM_C, IDC_STATIC_DETERM_PL, IDC_RESULT_DETERM_PL,
+                      IDC_STATIC_DETERM,   IDC_RESULT_DETERM};
+const int kPage3[] = {IDC_GROUP_EQUIV,  IDC_LANG1,        IDC_LANG2,
+                      IDC_STATIC_LANG1, IDC_STATIC_LANG2, IDC_TEST_LANGUAGE};
 
 class MainDialogTest : public ::testing::Test {
  protected:
@@ -113,7 +116,8 @@ TEST_F(MainDialogTest, StartsAsBivoAt200x100With900x700AndTheFirstPageOnly) {
   EXPECT_EQ(items.back().nID, UINT(IDM_ABOUTBOX));
   EXPECT_EQ(items.back().text, L"\u3001");
 
-  // The result pane's default format is the Kai face at 324 twips, drawn with the installed Kai face.
+  // The result pane's default format is the Kai face at 324 twips, drawn with the installed Kai
+  // face.
   dlg.m_richResult.SetWindowText(L"x");
   CHARFORMAT2W cf = dlg.m_richResult.GetCharFormatAt(0);
   EXPECT_EQ(cf.yHeight, 324);
@@ -132,20 +136,34 @@ TEST_F(MainDialogTest, PagesAreLaidOutFromTheTabsClientSize) {
     CRect rect;
   } const rows[] = {
       // The count label is laid out 10 pixels high; it gets the 14 its font needs.
-      {0, IDC_RICH_RESULT, {20, 100, 874, 605}},   {0, IDC_GROUP_SINGLE, {17, 35, 878, 645}},
-      {0, IDC_EXPRESSION, {130, 55, 676, 95}},     {0, IDOK, {680, 55, 768, 95}},
-      {0, IDC_SHOW_SYNTAX_TREE, {768, 55, 833, 95}}, {0, IDC_CLEAR, {833, 55, 874, 95}},
-      {0, IDC_STATIC_INPUT, {20, 63, 126, 93}},    {0, IDC_HELP_BUTTON, {833, 605, 874, 640}},
-      {1, IDC_GROUP_BATCH, {17, 35, 878, 645}},    {1, IDC_FILE_PATH, {140, 55, 766, 85}},
-      {1, IDC_BROWSE, {765, 55, 791, 85}},         {1, IDC_TEST_BATCH, {795, 55, 874, 85}},
-      {1, IDC_STATIC_FILE, {20, 65, 166, 85}},     {1, IDC_STATIC_TOTAL, {20, 95, 876, 109}},
-      {1, IDC_STATIC_SEMANTIC, {20, 110, 876, 125}}, {1, IDC_RESULT_SEMANTIC, {20, 130, 876, 240}},
-      {1, IDC_STATIC_DETERM_C, {20, 245, 876, 260}}, {1, IDC_RESULT_DETERM_C, {20, 265, 874, 375}},
-      {1, IDC_STATIC_DETERM_PL, {20, 380, 876, 395}}, {1, IDC_RESULT_DETERM_PL, {20, 400, 876, 510}},
-      {1, IDC_STATIC_DETERM, {20, 515, 876, 530}}, {1, IDC_RESULT_DETERM, {20, 535, 876, 625}},
-      {2, IDC_GROUP_EQUIV, {17, 35, 878, 645}},    {2, IDC_LANG1, {130, 55, 871, 95}},
-      {2, IDC_LANG2, {130, 100, 871, 145}},        {2, IDC_STATIC_LANG1, {20, 63, 126, 93}},
-      {2, IDC_STATIC_LANG2, {20, 113, 126, 143}},  {2, IDC_TEST_LANGUAGE, {700, 150, 871, 180}},
+      {0, IDC_RICH_RESULT, {20, 100, 874, 605}},
+      {0, IDC_GROUP_SINGLE, {17, 35, 878, 645}},
+      {0, IDC_EXPRESSION, {130, 55, 676, 95}},
+      {0, IDOK, {680, 55, 768, 95}},
+      {0, IDC_SHOW_SYNTAX_TREE, {768, 55, 833, 95}},
+      {0, IDC_CLEAR, {833, 55, 874, 95}},
+      {0, IDC_STATIC_INPUT, {20, 63, 126, 93}},
+      {0, IDC_HELP_BUTTON, {833, 605, 874, 640}},
+      {1, IDC_GROUP_BATCH, {17, 35, 878, 645}},
+      {1, IDC_FILE_PATH, {140, 55, 766, 85}},
+      {1, IDC_BROWSE, {765, 55, 791, 85}},
+      {1, IDC_TEST_BATCH, {795, 55, 874, 85}},
+      {1, IDC_STATIC_FILE, {20, 65, 166, 85}},
+      {1, IDC_STATIC_TOTAL, {20, 95, 876, 109}},
+      {1, IDC_STATIC_SEMANTIC, {20, 110, 876, 125}},
+      {1, IDC_RESULT_SEMANTIC, {20, 130, 876, 240}},
+      {1, IDC_STATIC_DETERM_C, {20, 245, 876, 260}},
+      {1, IDC_RESULT_DETERM_C, {20, 265, 874, 375}},
+      {1, IDC_STATIC_DETERM_PL, {20, 380, 876, 395}},
+      {1, IDC_RESULT_DETERM_PL, {20, 400, 876, 510}},
+      {1, IDC_STATIC_DETERM, {20, 515, 876, 530}},
+      {1, IDC_RESULT_DETERM, {20, 535, 876, 625}},
+      {2, IDC_GROUP_EQUIV, {17, 35, 878, 645}},
+      {2, IDC_LANG1, {130, 55, 871, 95}},
+      {2, IDC_LANG2, {130, 100, 871, 145}},
+      {2, IDC_STATIC_LANG1, {20, 63, 126, 93}},
+      {2, IDC_STATIC_LANG2, {20, 113, 126, 143}},
+      {2, IDC_TEST_LANGUAGE, {700, 150, 871, 180}},
   };
   for (int page = 0; page < 3; ++page) {
     test_driver::ClickTab(dlg, IDC_TAB, page);
@@ -165,8 +183,11 @@ TEST_F(MainDialogTest, EverySwitchShowsOnePageAndResetsTheLabels) {
   struct Row {
     int tab;
     bool page1, page2, page3;
-  } const rows[] = {{1, false, true, false}, {2, false, false, true}, {0, true, false, false},
-                    {2, false, false, true}, {1, false, true, false}};
+  } const rows[] = {{1, false, true, false},
+                    {2, false, false, true},
+                    {0, true, false, false},
+                    {2, false, false, true},
+                    {1, false, true, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.tab);
     // Whatever a batch run wrote into the labels, a switch writes the layout's texts again.
@@ -228,7 +249,9 @@ TEST_F(MainDialogTest, HelpShowsItsTextInAMessageBoxNamedAfterTheProgram) {
   ASSERT_EQ(responder.History().size(), 1u);
   const RecordingResponder::Shown& box = responder.History()[0];
   EXPECT_EQ(box.kind, RecordingResponder::kMessageBox);
-  EXPECT_EQ(box.text, L"When input the regular expression, ~ stands for empty word , # stands for empty set!\n");
+  EXPECT_EQ(
+      box.text,
+      L"When input the regular expression, ~ stands for empty word , # stands for empty set!\n");
   EXPECT_EQ(box.caption, AfxGetAppName());
   EXPECT_EQ(box.nType, UINT(MB_OK));
 }
@@ -297,7 +320,15 @@ TEST(TextConversion, WideToNarrowStopsAtAUnitAbove255AndNarrowToWideWidensEachBy
     const wchar_t* wide;
     const char* narrow;
   } const rows[] = {
-      {L"a+b*", "a+b*"}, {L"ab\x4E2D" L"cd", "ab"}, {L"", ""}, {L"\xE9\xFF" L"x", "\xE9\xFF" "x"},
+      {L"a+b*", "a+b*"},
+      {L"ab\x4E2D"
+       L"cd",
+       "ab"},
+      {L"", ""},
+      {L"\xE9\xFF"
+       L"x",
+       "\xE9\xFF"
+       "x"},
       {L"\x100", ""},
   };
   for (const Row& r : rows) {

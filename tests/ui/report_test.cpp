@@ -118,83 +118,53 @@ struct Pane_Case {
 };
 
 const wchar_t* const kVerdict = L"The regular expression is non-deterministic!";
-const wchar_t* const kOneError = L"One error making the above expression non-deterministic was found:";
+const wchar_t* const kOneError =
+    L"One error making the above expression non-deterministic was found:";
 
 TEST_F(ReportTest, PaneReadsBackLineByLineAndCharacterByCharacter) {
   const Pane_Case cases[] = {
       // Two one-symbol operands of a union: no subscripts; the word is the shared symbol alone.
       {L"a+a",
-       {kVerdict, kOneError,
-        L"<0a>+<1a>",
-        L"First(<0 a >) ⋂ First(<1 a >)≠∅",
-        L"<LWhy?>",
+       {kVerdict, kOneError, L"<0a>+<1a>", L"First(<0 a >) ⋂ First(<1 a >)≠∅", L"<LWhy?>",
         L"This causes the occurrences <0a> and <1a> can match a same symbol in a word.",
-        L"     One counter example:<8a>",
-        L"       one match of <8a> is:<0a>",
-        L" the other match of <8a> is:<1a>",
-        L""}},
+        L"     One counter example:<8a>", L"       one match of <8a> is:<0a>",
+        L" the other match of <8a> is:<1a>", L""}},
       // The right side holds the symbol twice: the expression again with those occurrences
       // numbered from 0 in text order, the numbers as subscripts.
       {L"a+aa",
-       {kVerdict, kOneError,
-        L"<0a>+<1aa>",
-        L"First(<0 a >) ⋂ First(<1 aa >)≠∅",
-        L"<LWhy?>",
+       {kVerdict, kOneError, L"<0a>+<1aa>", L"First(<0 a >) ⋂ First(<1 aa >)≠∅", L"<LWhy?>",
         L"<0a>+<1a><70><1a><71>",
         L"This causes the occurrences <0a> and <1a><70> can match a same symbol in a word.",
-        L"     One counter example:<8a>a",
-        L"       one match of <8a> is:<0a>",
-        L" the other match of <8a> is:<1a><70>",
-        L""}},
+        L"     One counter example:<8a>a", L"       one match of <8a> is:<0a>",
+        L" the other match of <8a> is:<1a><70>", L""}},
       // Both sides hold it twice: numbers run on from left to right, and the second symbol of
       // the sentence moves right by the digits of the first.
       {L"aa+aa",
-       {kVerdict, kOneError,
-        L"<0aa>+<1aa>",
-        L"First(<0 aa >) ⋂ First(<1 aa >)≠∅",
-        L"<LWhy?>",
+       {kVerdict, kOneError, L"<0aa>+<1aa>", L"First(<0 aa >) ⋂ First(<1 aa >)≠∅", L"<LWhy?>",
         L"<0a><70><0a><71>+<1a><72><1a><73>",
         L"This causes the occurrences <0a><70> and <1a><72> can match a same symbol in a word.",
-        L"     One counter example:<8a>a",
-        L"       one match of <8a> is:<0a><70>",
-        L" the other match of <8a> is:<1a><72>",
-        L""}},
+        L"     One counter example:<8a>a", L"       one match of <8a> is:<0a><70>",
+        L" the other match of <8a> is:<1a><72>", L""}},
       // With a counter the report ends after the link, and line 3 keeps its braces.
       {L"(a+a)[2,3]",
-       {kVerdict, kOneError,
-        L"(<0a>+<1a>)[2,3]",
-        L"First{<0 a >} ⋂ First{<1 a >}≠∅",
-        L"<LWhy?>"}},
+       {kVerdict, kOneError, L"(<0a>+<1a>)[2,3]", L"First{<0 a >} ⋂ First{<1 a >}≠∅", L"<LWhy?>"}},
       // The conflict lies behind the empty set (always coded 0): no word; the lines after it
       // keep their numbers.
       {L"#(a+a)",
-       {kVerdict, kOneError,
-        L"<0#>(<0a>+<1a>)",
-        L"First(<0 a >) ⋂ First(<1 a >)≠∅",
-        L"<LWhy?>",
+       {kVerdict, kOneError, L"<0#>(<0a>+<1a>)", L"First(<0 a >) ⋂ First(<1 a >)≠∅", L"<LWhy?>",
         L"This causes the occurrences <0a> and <1a> can match a same symbol in a word.",
-        L"     One counter example:",
-        L"       one match of <8a> is:<0a>",
-        L" the other match of <8a> is:<1a>",
-        L""}},
+        L"     One counter example:", L"       one match of <8a> is:<0a>",
+        L" the other match of <8a> is:<1a>", L""}},
       // A conflict inside the iteration: First of the left operand against FollowLast of the
       // right one, both printed whole, the right side in kind 2.
       {L"(a+(ab)*)*",
-       {kVerdict, kOneError,
-        L"(<0a>+<2(ab)*>)*",
-        L"First(<0 a >) ⋂ FollowLast(<2 (ab)* >)≠∅",
-        L"<LWhy?>",
-        L"This causes the occurrences <0a> and <2a> can match a same symbol in a word.",
-        L"     One counter example:<8a>b",
-        L"       one match of <8a> is:<0a>",
-        L" the other match of <8a> is:<2a>",
-        L""}},
+       {kVerdict, kOneError, L"(<0a>+<2(ab)*>)*", L"First(<0 a >) ⋂ FollowLast(<2 (ab)* >)≠∅",
+        L"<LWhy?>", L"This causes the occurrences <0a> and <2a> can match a same symbol in a word.",
+        L"     One counter example:<8a>b", L"       one match of <8a> is:<0a>",
+        L" the other match of <8a> is:<2a>", L""}},
       // '!' is the counter [1,]: printed and tested like any operator, reported like a counter.
       {L"(a+a)!",
-       {kVerdict, kOneError,
-        L"(<0a>+<1a>)!",
-        L"First{<0 a >} ⋂ First{<1 a >}≠∅",
-        L"<LWhy?>"}},
+       {kVerdict, kOneError, L"(<0a>+<1a>)!", L"First{<0 a >} ⋂ First{<1 a >}≠∅", L"<LWhy?>"}},
   };
   for (const Pane_Case& c : cases) {
     std::wstring expr = c.expr;
@@ -217,9 +187,11 @@ TEST_F(ReportTest, PaneReadsBackLineByLineAndCharacterByCharacter) {
 const wchar_t* const kReasons[10] = {
     L"This contradicts with the condition that for a subexpression e1+e2, it requires First(e1) ⋂ "
     L"First(e2) = ∅",
-    L"This contradicts with the condition that for a subexpression e1e2, when empty word belongs to "
+    L"This contradicts with the condition that for a subexpression e1e2, when empty word belongs "
+    L"to "
     L"L(e1), it requires First(e1) ⋂ First(e2) = ∅ ",
-    L"This contradicts with the condition that for a subexpression e1e2, it requires Followlast(e1) "
+    L"This contradicts with the condition that for a subexpression e1e2, it requires "
+    L"Followlast(e1) "
     L"⋂ First(e2) = ∅ ",
     L"This contradicts with the condition that for a starred subexpression (e1e2)*, when empty "
     L"word belongs to L(e2), it requires First(e1) ⋂ Followlast(e2) = ∅ and First(e1) ⋂ First(e2) "
@@ -247,9 +219,9 @@ TEST_F(ReportTest, EachConflictKindNamesItsSetsColoursItsSidesAndExplainsItsRule
     const wchar_t* condition;   // line 3, marked
     int reason;
   } cases[] = {
-      {L"a+a", L"<0a>+<1a>", L"First(<0 a >) ⋂ First(<1 a >)≠∅", 0},  // (0,0)
-      {L"a?a", L"<0a?><1a>", L"First(<0 a? >) ⋂ First(<1 a >)≠∅", 1},  // (2,2)
-      {L"a*a", L"<2a*><0a>", L"FollowLast(<2 a* >) ⋂ First(<0 a >)≠∅", 2},  // (1,0)
+      {L"a+a", L"<0a>+<1a>", L"First(<0 a >) ⋂ First(<1 a >)≠∅", 0},         // (0,0)
+      {L"a?a", L"<0a?><1a>", L"First(<0 a? >) ⋂ First(<1 a >)≠∅", 1},        // (2,2)
+      {L"a*a", L"<2a*><0a>", L"FollowLast(<2 a* >) ⋂ First(<0 a >)≠∅", 2},   // (1,0)
       {L"(aa?)*", L"(<0a><1a?>)*", L"First(<0 a >) ⋂ First(<1 a? >)≠∅", 3},  // (4,4)
       {L"(a+(ab)*)*", L"(<0a>+<2(ab)*>)*", L"First(<0 a >) ⋂ FollowLast(<2 (ab)* >)≠∅", 6},
       {L"(a(b(ab)*))*", L"(<0a><2b(ab)*>)*", L"First(<0 a >) ⋂ FollowLast(<2 b(ab)* >)≠∅", 7},
@@ -282,8 +254,8 @@ TEST_F(ReportTest, OnlyTheLeftButtonPressOnTheLinkShowsTheReasonEveryTime) {
   Check(L"a+a");
   long link = LinkIndex();
   ASSERT_EQ(link, Pane().LineIndex(4));
-  for (UINT msg : {UINT(WM_RBUTTONDOWN), UINT(WM_RBUTTONUP), UINT(WM_MOUSEMOVE),
-                   UINT(WM_LBUTTONUP)})
+  for (UINT msg :
+       {UINT(WM_RBUTTONDOWN), UINT(WM_RBUTTONUP), UINT(WM_MOUSEMOVE), UINT(WM_LBUTTONUP)})
     test_driver::MouseOnChar(Pane(), link + 2, msg);
   EXPECT_TRUE(m_responder->MessageTexts().empty());
   // Text right after the link is no link: a press on the sentence below shows nothing.
@@ -368,7 +340,6 @@ TEST_F(ReportTest, ATextThatDoesNotParseIsSaidToBeIncorrect) {
   EXPECT_TRUE(m_responder->MessageTexts().empty());
 }
 
-
 // A diagnosis that no row of the case table matches: the verdict and the expression, no set read
 // (the set arrays are gone), no link, and a link of an earlier report explains nothing any more.
 TEST_F(ReportTest, ADiagnosisOutsideTheCaseTableShowsTheVerdictAndTheExpressionOnly) {
@@ -444,11 +415,11 @@ TEST_F(ReportTest, TheWidgetShowsTheFormatsOfThePane) {
     COLORREF color;
     bool link;
   } cases[] = {
-      {0, 0, 16.2, RGB(0, 0, 0), false},       {2, 0, 20, RGB(0, 100, 255), false},
-      {2, 1, 16.2, RGB(0, 0, 0), false},       {2, 2, 20, RGB(200, 0, 255), false},
-      {4, 0, 16.2, RGB(0, 0, 0), true},        {4, 3, 16.2, RGB(0, 0, 0), true},
-      {5, 3, 8.45, RGB(138, 43, 226), false},  {7, 25, 16.2, RGB(135, 38, 87), false},
-      {7, 26, 16.2, RGB(0, 0, 0), false},      {9, 26, 8.45, RGB(138, 43, 226), false},
+      {0, 0, 16.2, RGB(0, 0, 0), false},      {2, 0, 20, RGB(0, 100, 255), false},
+      {2, 1, 16.2, RGB(0, 0, 0), false},      {2, 2, 20, RGB(200, 0, 255), false},
+      {4, 0, 16.2, RGB(0, 0, 0), true},       {4, 3, 16.2, RGB(0, 0, 0), true},
+      {5, 3, 8.45, RGB(138, 43, 226), false}, {7, 25, 16.2, RGB(135, 38, 87), false},
+      {7, 26, 16.2, RGB(0, 0, 0), false},     {9, 26, 8.45, RGB(138, 43, 226), false},
   };
   for (const Shown_Case& c : cases) {
     SCOPED_TRACE(c.line * 100 + c.column);
@@ -508,7 +479,7 @@ TEST_F(ReportTest, AColourCodeHasOneDigitPerPrintedCharacter) {
       {"a+aa", -1, "0911"},
       {"(a+(ab)*)*", -1, "9091111199"},
       {"a[0,3]", 2, "111111"},
-      {"a[2,]", 2, "1111111"},        // printed a[2,-1]
+      {"a[2,]", 2, "1111111"},  // printed a[2,-1]
       {"(ab)[2,3]", 0, "999999999"},
       {"#+a", 0, "099"},
       {"(a+b)(c+d)", 0, "9999999999"},
@@ -536,7 +507,8 @@ TEST_F(ReportTest, TheIndexedExpressionNumbersTheSharedSymbolOnTheCountedSides) 
     m_dlg->m_nOccCounter = 0;
     std::vector<int> numbers(std::size_t(tree.checker.m_nPositions) + 1, 0);
     m_dlg->m_pOccNumbers = numbers.data();
-    Coded_Expression* indexed = m_dlg->BuildIndexedExpression(tree.root, 'a', 0, countA, 1, countB, digit);
+    Coded_Expression* indexed =
+        m_dlg->BuildIndexedExpression(tree.root, 'a', 0, countA, 1, countB, digit);
     m_dlg->m_pOccNumbers = nullptr;
     ASSERT_NE(indexed, nullptr);
     EXPECT_EQ(std::string(indexed->pszText), text);
@@ -683,8 +655,8 @@ TEST_F(PaneLinesTest, FurtherBuildersAndTheFourLineSetCondition) {
   // By membership: node A and below kind A, node B and below kind B, 9 elsewhere.
   Marked_Tree tree("a+bc");
   ASSERT_NE(tree.root, nullptr);
-  EXPECT_EQ(TakeText(m_dlg->BuildColorCodeOld(tree.root, tree.root->pLeft, 0, 0,
-                                              tree.root->pRight, 1, 0)),
+  EXPECT_EQ(TakeText(m_dlg->BuildColorCodeOld(tree.root, tree.root->pLeft, 0, 0, tree.root->pRight,
+                                              1, 0)),
             "0911");
   EXPECT_EQ(TakeText(m_dlg->BuildColorCodeOld(tree.root, nullptr, 0, 0, nullptr, 2, 1)), "2222");
 
@@ -696,9 +668,9 @@ TEST_F(PaneLinesTest, FurtherBuildersAndTheFourLineSetCondition) {
   Write(L"");
   m_dlg->m_strExpr = L"a+a";
   m_dlg->AppendSetConditionDetail("a", 0, setA, "a", 1, setB);
-  EXPECT_EQ(Lines(), (std::vector<std::wstring>{L"First{ a } ⋂ FollowLast{ a }",
-                                                L"={a(1) } ⋂ {a(2) }", L"={ a( 1,2 )}", L"≠∅",
-                                                L""}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::wstring>{L"First{ a } ⋂ FollowLast{ a }", L"={a(1) } ⋂ {a(2) }",
+                                       L"={ a( 1,2 )}", L"≠∅", L""}));
   EXPECT_EQ(m_dlg->m_nExamplePos1, 2);
   EXPECT_EQ(m_dlg->m_nExamplePos2, 1);
   ASSERT_NE(m_dlg->m_pszCounterExample, nullptr);
@@ -749,8 +721,9 @@ TEST_F(ReportTest, ARefusedCounterExampleIsExplainedOnItsLine) {
   std::size_t k = 0;
   while (k < lines.size() && lines[k].compare(0, kExample.size(), kExample) != 0) ++k;
   ASSERT_LT(k, lines.size());
-  EXPECT_EQ(lines[k], kExample + L" not found, the expression is too large to search (its position "
-                                 L"sets would take more than 16777216 records).");
+  EXPECT_EQ(lines[k], kExample +
+                          L" not found, the expression is too large to search (its position "
+                          L"sets would take more than 16777216 records).");
   EXPECT_EQ(lines[k + 1], L"       one match of a is:a");
   EXPECT_EQ(m_dlg->m_nExampleFailure, kTesterAnswered) << "nothing of the click is left";
 }

@@ -150,29 +150,26 @@ struct Display_Case {
 
 TEST_F(SyntaxTreeTest, DisplayShowsVerdictTitleTreeAndBothPanes) {
   const Display_Case cases[] = {
-      {L"a+a", kNonDetVerdict, TitleOf(L"a+a"), L"+^(a[1],a[2])", true, L"a", true, L"a+a",
-       "RRR"},
+      {L"a+a", kNonDetVerdict, TitleOf(L"a+a"), L"+^(a[1],a[2])", true, L"a", true, L"a+a", "RRR"},
       {L"ab", kDetVerdict, kDetTitle, L"@(a[1],b[2])", false, L"", false, L"ab", "PP"},
       // Re-printed: parentheses the printer does not need are gone.
       {L"(a)(b)*", kDetVerdict, kDetTitle, L"@(a[1],*(b[2]))", false, L"", false, L"ab*", "PPP"},
       {L"~+~", kDetVerdict, kDetTitle, L"+(~{1},~{2})", false, L"", false, L"~+~", "PPP"},
-      {L"a[2,3]", kDetVerdict, kDetTitle, L"[2,3](a[1])", false, L"", false, L"a[2,3]",
-       "PPPPPP"},
-      {L"a[2,]", kDetVerdict, kDetTitle, L"[2,-1](a[1])", false, L"", false, L"a[2,-1]",
-       "PPPPPPP"},
+      {L"a[2,3]", kDetVerdict, kDetTitle, L"[2,3](a[1])", false, L"", false, L"a[2,3]", "PPPPPP"},
+      {L"a[2,]", kDetVerdict, kDetTitle, L"[2,-1](a[1])", false, L"", false, L"a[2,-1]", "PPPPPPP"},
       {L"#a", kDetVerdict, kDetTitle, L"@(#[-1],a[1])", false, L"", false, L"#a", "PP"},
       // Only the involved part of the left operand is shown: c and the concatenation of c with
       // a* have no item, so a* hangs directly under the marked concatenation.
-      {L"ca*b?a", kNonDetVerdict, TitleOf(L"a*a"), L"@^(@^(*^(a[2]),?^(b[3])),a[4])", true,
-       nullptr, true, L"ca*b?a", "PRRRRR"},
+      {L"ca*b?a", kNonDetVerdict, TitleOf(L"a*a"), L"@^(@^(*^(a[2]),?^(b[3])),a[4])", true, nullptr,
+       true, L"ca*b?a", "PRRRRR"},
       // A conflict inside an iteration: the union under the star.
       {L"(a*+a)*", kNonDetVerdict, TitleOf(L"a*+a"), L"+^(*^(a[1]),a[2])", true, nullptr, true,
        L"(a*+a)*", "PRRRRPP"},
       // '!' is tested like [1,] and printed like '*': its conflict is found and coloured.
       {L"a!a", kNonDetVerdict, TitleOf(L"a!a"), L"@^(!^(a[1]),a[2])", true, nullptr, true, L"a!a",
        "RRR"},
-      {L"(a+a)!", kNonDetVerdict, TitleOf(L"a+a"), L"+^(a[1],a[2])", true, nullptr, true,
-       L"(a+a)!", "PRRRPP"},
+      {L"(a+a)!", kNonDetVerdict, TitleOf(L"a+a"), L"+^(a[1],a[2])", true, nullptr, true, L"(a+a)!",
+       "PRRRPP"},
       // The language of (a+b)*a(a+b) is not deterministic.
       {L"(a+b)*a(a+b)", kNonDetVerdict, TitleOf(L"(a+b)*a"), L"@^(*^(+^(a[1],b[2])),a[3])", true,
        kNotDetLanguage, false, L"(a+b)*a(a+b)", "RRRRRRRPPPPP"},
@@ -342,8 +339,9 @@ TEST_F(SyntaxTreeTest, ATooLargeExpressionIsToldSo) {
   EXPECT_EQ(Text(IDC_VERDICT), kNonDetVerdict);
   CString generated;
   Win().m_richGenerated.GetWindowText(generated);
-  EXPECT_EQ(generated, L"The expression is too large to test its language: written without counters "
-                       L"it would be longer than 149999 characters.");
+  EXPECT_EQ(generated,
+            L"The expression is too large to test its language: written without counters "
+            L"it would be longer than 149999 characters.");
   EXPECT_FALSE(Shown(IDC_STATIC_GENERATED));
 
   // Shown, but its printed form ((a+a)*)*... has 150003 characters, more than the tester takes.
@@ -353,8 +351,9 @@ TEST_F(SyntaxTreeTest, ATooLargeExpressionIsToldSo) {
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(Boxes().empty());
   Win().m_richGenerated.GetWindowText(generated);
-  EXPECT_EQ(generated, L"The expression is too large to test its language: its text is longer than "
-                       L"149999 characters.");
+  EXPECT_EQ(generated,
+            L"The expression is too large to test its language: its text is longer than "
+            L"149999 characters.");
 
   // Once answered wrongly: the language of a[0,3000]a? is deterministic; the window shows an
   // expression of it.
