@@ -104,21 +104,11 @@ struct CountingStep {
   bool Concat(double dFactor, double* pFlexOut) {
     Tree_Node* L = node->pLeft;
     Tree_Node* R = node->pRight;
+    if (!TestConcatOperands(ck, &RegExp_Checker::CheckDetermCounting, node, bInIteration, dFactor,
+                            nExplain, bListElements, pFlexOut))
+      return false;
     bool bLeftNullable = L->pInfo->bNullable != 0;
     bool bRightNullable = R->pInfo->bNullable != 0;
-    // Each operand keeps the factor only when it is nullable itself; the in-iteration value
-    // goes to an operand whose sibling is nullable.
-    double dFactorL = bLeftNullable ? dFactor : 1.0;
-    double dFactorR = bRightNullable ? dFactor : 1.0;
-    unsigned char bIterL = (bInIteration == 1 && bRightNullable) ? 1 : 0;
-    unsigned char bIterR = (bInIteration == 1 && bLeftNullable) ? 1 : 0;
-    double nReturnFlexLeft = -1.0;
-    double nReturnFlexRight = -1.0;
-    if (!ck.CheckDetermCounting(L, bIterL, dFactorL, &nReturnFlexLeft, nExplain, bListElements))
-      return false;
-    if (!ck.CheckDetermCounting(R, bIterR, dFactorR, &nReturnFlexRight, nExplain, bListElements))
-      return false;
-    *pFlexOut = ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
 
     Pos_Set* firstL = FirstOf(L);
     Pos_Set* firstR = FirstOf(R);

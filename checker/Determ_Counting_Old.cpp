@@ -85,21 +85,11 @@ struct OldStep {
   bool Concat(double dFactor, double* pFlexOut) {
     Tree_Node* L = node->pLeft;
     Tree_Node* R = node->pRight;
-    // The contexts of the live test: an operand keeps the factor when it is nullable itself,
-    // and lies in the iteration when its sibling is nullable.
+    // The operands under the live test's contexts.
+    if (!TestConcatOperands(ck, &RegExp_Checker::CheckDetermCountingOld, node, bInIteration,
+                            dFactor, nExplain, bListElements, pFlexOut))
+      return false;
     bool bLeftNullable = L->pInfo->bNullable != 0;
-    bool bRightNullable = R->pInfo->bNullable != 0;
-    double dFactorL = bLeftNullable ? dFactor : 1.0;
-    double dFactorR = bRightNullable ? dFactor : 1.0;
-    unsigned char bIterL = (bInIteration == 1 && bRightNullable) ? 1 : 0;
-    unsigned char bIterR = (bInIteration == 1 && bLeftNullable) ? 1 : 0;
-    double nReturnFlexLeft = -1.0;
-    double nReturnFlexRight = -1.0;
-    if (!ck.CheckDetermCountingOld(L, bIterL, dFactorL, &nReturnFlexLeft, nExplain, bListElements))
-      return false;
-    if (!ck.CheckDetermCountingOld(R, bIterR, dFactorR, &nReturnFlexRight, nExplain, bListElements))
-      return false;
-    *pFlexOut = ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
     Pos_Set firstL = ck.m_pFirst[L->pInfo->nNodeNum];
     Pos_Set firstR = ck.m_pFirst[R->pInfo->nNodeNum];
     Pos_Set followL = ck.m_pFollowLast[L->pInfo->nNodeNum];

@@ -160,6 +160,29 @@ inline Counter_Outcome ApplyCounterRules(RegExp_Checker& ck, Body_Test test, Tre
   return kCounterTested;
 }
 
+// The operands of a concatenation under the contexts of the tests with counters: an operand keeps
+// the factor only when it is nullable itself, and lies in the iteration only when its sibling is
+// nullable. Tests L then R with `test` and sets *pFlexOut to the concatenation's flex value;
+// false when either operand's test fails.
+inline bool TestConcatOperands(RegExp_Checker& ck, Body_Test test, Tree_Node* node,
+                               unsigned char bInIteration, double dFactor, int nExplain,
+                               unsigned char bListElements, double* pFlexOut) {
+  Tree_Node* L = node->pLeft;
+  Tree_Node* R = node->pRight;
+  bool bLeftNullable = L->pInfo->bNullable != 0;
+  bool bRightNullable = R->pInfo->bNullable != 0;
+  double dFactorL = bLeftNullable ? dFactor : 1.0;
+  double dFactorR = bRightNullable ? dFactor : 1.0;
+  unsigned char bIterL = (bInIteration == 1 && bRightNullable) ? 1 : 0;
+  unsigned char bIterR = (bInIteration == 1 && bLeftNullable) ? 1 : 0;
+  double nReturnFlexLeft = -1.0;
+  double nReturnFlexRight = -1.0;
+  if (!(ck.*test)(L, bIterL, dFactorL, &nReturnFlexLeft, nExplain, bListElements)) return false;
+  if (!(ck.*test)(R, bIterR, dFactorR, &nReturnFlexRight, nExplain, bListElements)) return false;
+  *pFlexOut = ConcatFlex(bLeftNullable, bRightNullable, nReturnFlexLeft, nReturnFlexRight);
+  return true;
+}
+
 }  // namespace determ_walk
 
 #endif
