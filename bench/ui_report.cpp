@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
       {"union", Union},     {"indexed", Indexed}, {"tail", Tail},
       {"counter", Counter}, {"stars", Stars},
   };
-  const std::size_t sizes[] = {18749, 37499, 74999, 149999};
+  // From about 1000 alternatives of the union family up to the longest accepted text, doubling.
+  const std::size_t sizes[] = {2343, 4687, 9374, 18749, 37499, 74999, 149999};
 
   std::printf("%-8s %8s %6s %9s %10s %7s\n", "family", "length", "lines", "pane", "seconds",
               "ratio");
