@@ -62,16 +62,9 @@ struct CountingStep {
   bool Union(double dFactor, double* pFlexOut) {
     Tree_Node* L = node->pLeft;
     Tree_Node* R = node->pRight;
-    double nReturnFlexLeft = -1.0;
-    double nReturnFlexRight = -1.0;
-    if (!ck.CheckDetermCounting(L, bInIteration, dFactor, &nReturnFlexLeft, nExplain,
-                                bListElements))
+    if (!TestUnionOperands(ck, &RegExp_Checker::CheckDetermCounting, node, bInIteration, dFactor,
+                           nExplain, bListElements, pFlexOut))
       return false;
-    if (!ck.CheckDetermCounting(R, bInIteration, dFactor, &nReturnFlexRight, nExplain,
-                                bListElements))
-      return false;
-    *pFlexOut =
-        ck.UnionFlex(L->pInfo->bNullable, R->pInfo->bNullable, nReturnFlexLeft, nReturnFlexRight);
     Pos_Set* firstL = FirstOf(L);
     Pos_Set* firstR = FirstOf(R);
     Pos_Set* followL = FollowLastOf(L);
@@ -200,14 +193,8 @@ bool RegExp_Checker::CheckDetermCounting(Tree_Node* pNode, unsigned char bInIter
   if (pNode == nullptr) return true;
   double dIgnoredFlex;
   if (pFlexOut == nullptr) pFlexOut = &dIgnoredFlex;
-  // A tree from an entry that made no set arrays still gets a verdict.
-  if (m_pFirst == nullptr) m_pFirst = NewSetArray(nullptr);
-  if (m_pFollowLast == nullptr) m_pFollowLast = NewSetArray(nullptr);
-
+  StartCountingNode(*this, pNode, bInIteration, pFlexOut);
   Node_Info* info = pNode->pInfo;
-  m_pConflictNode = nullptr;
-  info->bInIter = bInIteration;
-  *pFlexOut = 1.0;
   Pos_Set* first = &m_pFirst[info->nNodeNum];
   Pos_Set* followLast = &m_pFollowLast[info->nNodeNum];
 

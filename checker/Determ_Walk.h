@@ -183,6 +183,37 @@ inline bool TestConcatOperands(RegExp_Checker& ck, Body_Test test, Tree_Node* no
   return true;
 }
 
+// The start of a test with counters at a node: set arrays made when the parse entry made none
+// (a tree from any entry still gets a verdict), no conflict node yet, the node's in-iteration
+// flag, and the flex value of a leaf (1.0) until an operator's step sets its own.
+inline void StartCountingNode(RegExp_Checker& ck, Tree_Node* pNode, unsigned char bInIteration,
+                              double* pFlexOut) {
+  if (ck.m_pFirst == nullptr) ck.m_pFirst = ck.NewSetArray(nullptr);
+  if (ck.m_pFollowLast == nullptr) ck.m_pFollowLast = ck.NewSetArray(nullptr);
+  ck.m_pConflictNode = nullptr;
+  pNode->pInfo->bInIter = bInIteration;
+  *pFlexOut = 1.0;
+}
+
+// The operands of a union under the contexts of the tests with counters (both in the node's own
+// context). Tests L then R with `test` and sets *pFlexOut to the union's flex value; false when
+// either operand's test fails.
+inline bool TestUnionOperands(RegExp_Checker& ck, Body_Test test, Tree_Node* node,
+                              unsigned char bInIteration, double dFactor, int nExplain,
+                              unsigned char bListElements, double* pFlexOut) {
+  Tree_Node* L = node->pLeft;
+  Tree_Node* R = node->pRight;
+  double nReturnFlexLeft = -1.0;
+  double nReturnFlexRight = -1.0;
+  if (!(ck.*test)(L, bInIteration, dFactor, &nReturnFlexLeft, nExplain, bListElements))
+    return false;
+  if (!(ck.*test)(R, bInIteration, dFactor, &nReturnFlexRight, nExplain, bListElements))
+    return false;
+  *pFlexOut =
+      ck.UnionFlex(L->pInfo->bNullable, R->pInfo->bNullable, nReturnFlexLeft, nReturnFlexRight);
+  return true;
+}
+
 }  // namespace determ_walk
 
 #endif
