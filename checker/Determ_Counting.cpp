@@ -80,13 +80,7 @@ struct CountingStep {
     PutSet(ck, first, ck.TakeInfo());
     if (HasElements(*firstR) && w.LettersClash(*firstL, *firstR))
       return Conflict(kKindFirst, kKindFirst, false);
-    MoveSet(ck, *first, firstL);
-    MoveSet(ck, *first, firstR);
-    TidySet(ck, first);
-    PutSet(ck, followLast, ck.TakeInfo());
-    MoveSet(ck, *followLast, followL);
-    MoveSet(ck, *followLast, followR);
-    TidySet(ck, followLast);
+    w.UnionSetsUp(first, followLast, L, R);
     return true;
   }
 
