@@ -374,17 +374,7 @@ char* Determ_Language::GenerateReachable(Gen_Base* pBase, int nId, unsigned char
   MFA_State* pOrbitAutomaton = OrbitAutomatonOfMembers(orbit, nId, vMembers);
   m_bGenFailed = 0;
 
-  RenumberInIdOrder(pOrbitAutomaton);
-  m_nPendingLength += 4 + bOptional;
-  char* pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
-  m_nPendingLength -= 4 + bOptional;
-  FreeAutomaton(pOrbitAutomaton);
-  if (pszR && GivesUp(strlen(pszR))) {
-    free(pszR);
-    pszR = nullptr;
-  }
-  char* pszResult = pszR ? ChoiceOfExits(pBase, pszR, pExits, bOptional, nId, bUseMemo) : nullptr;
-  FreePairs(pExits);
+  char* pszResult = OrbitThenExits(pBase, pOrbitAutomaton, pExits, bOptional, nId, bUseMemo);
   if (!pszResult) m_bGenFailed = 1;
   return pszResult;
 }
@@ -440,6 +430,27 @@ char* Determ_Language::GenerateSingleOrbit(MFA_State* pCut, Gen_Base* pCutBase,
   return pszResult;
 }
 
+// R(a1@X1+...+ak@Xk) for one orbit: R is generated from the orbit automaton (renumbered, then
+// freed), the choice among the exits follows (ChoiceOfExits, which takes R). Takes the automaton
+// and the exits; null when a piece fails or the text would pass the give-up length.
+char* Determ_Language::OrbitThenExits(Gen_Base* pBase, MFA_State* pOrbitAutomaton,
+                                      Consist_Pair* pExits, unsigned char bOptional, int nId,
+                                      unsigned char bUseMemo) {
+  RenumberInIdOrder(pOrbitAutomaton);
+  size_t nAround = pExits ? 4 + bOptional : 0;  // "(", "+" or "@" choices, ")" and '?'
+  m_nPendingLength += nAround;
+  char* pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
+  m_nPendingLength -= nAround;
+  FreeAutomaton(pOrbitAutomaton);
+  if (pszR && GivesUp(strlen(pszR))) {
+    free(pszR);
+    pszR = nullptr;
+  }
+  char* pszResult = pszR ? ChoiceOfExits(pBase, pszR, pExits, bOptional, nId, bUseMemo) : nullptr;
+  FreePairs(pExits);
+  return pszResult;
+}
+
 // Step 6, several orbits: R(a1@X1+...+ak@Xk), R the text of the initial state's orbit automaton
 // and Xi the text of the part reachable from the exit's target, with '?' after the choice when
 // that orbit holds a final state. Null when a piece fails.
@@ -452,19 +463,7 @@ char* Determ_Language::GenerateSeveralOrbits(MFA_State* pAutomaton, Orbit* pOrbi
   Consist_Pair* pExits = OrbitExitsIndexed(ppIndex, nMaxId, pOrbit);
   MFA_State* pOrbitAutomaton = OrbitAutomatonIndexed(pOrbit ? pOrbit->pMembers : nullptr,
                                                      pAutomaton, ppIndex, nMaxId, pAutomaton->nId);
-  RenumberInIdOrder(pOrbitAutomaton);
-  size_t nAround = pExits ? 4 + bOptional : 0;
-  m_nPendingLength += nAround;
-  char* pszR = CreateExpression(pOrbitAutomaton, nId, bUseMemo);
-  m_nPendingLength -= nAround;
-  FreeAutomaton(pOrbitAutomaton);
-  if (pszR && GivesUp(strlen(pszR))) {
-    free(pszR);
-    pszR = nullptr;
-  }
-  char* pszResult = pszR ? ChoiceOfExits(pBase, pszR, pExits, bOptional, nId, bUseMemo) : nullptr;
-  FreePairs(pExits);
-  return pszResult;
+  return OrbitThenExits(pBase, pOrbitAutomaton, pExits, bOptional, nId, bUseMemo);
 }
 
 char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned char bUseMemo) {

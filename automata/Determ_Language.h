@@ -213,6 +213,8 @@ class Determ_Language {
   char* GenerateReachable(Gen_Base* pBase, int nId, unsigned char bUseMemo);
   std::vector<int> OrbitMembersInOrder(const Orbit_View& orbit, int nRoot);
   void Memoize(int nSlot, const char* pszText);
+  char* OrbitThenExits(Gen_Base* pBase, MFA_State* pOrbitAutomaton, Consist_Pair* pExits,
+                       unsigned char bOptional, int nId, unsigned char bUseMemo);
   char* GenerateSingleOrbit(MFA_State* pCut, Gen_Base* pCutBase, Consist_Pair* pPairs,
                             MFA_State** ppIndex, int nMaxId, int nId, unsigned char bUseMemo);
   char* GenerateSeveralOrbits(MFA_State* pAutomaton, Orbit* pOrbits, Gen_Base* pBase, int nId,

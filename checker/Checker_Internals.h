@@ -72,6 +72,9 @@ Pos_Set GetSlot(const RegExp_Checker& ck, Pos_Set* slots, Tree_Node* node);
 void SetSlot(RegExp_Checker& ck, Pos_Set* slots, Tree_Node* node, Pos_Set set);
 // Raises a generation counter (restarting the table when it would overflow); returns it.
 int NextStamp(int* pStamps, int nEntries, int* pCounter);
+// The next stamp of the per-position table m_pPosStamp, grown to the positions of the current
+// parse first (a grown table starts afresh).
+int NextPositionStamp(RegExp_Checker& ck);
 // Follow[node] := Follow[node] ++ chain (an empty set is created first when missing).
 void AppendToFollow(RegExp_Checker& ck, int nNodeNum, Node_Info* chain);
 

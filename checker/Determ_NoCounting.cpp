@@ -181,16 +181,7 @@ Pos_Set NoCountingWalk::AppendCopies(Pos_Set head, Pos_Set from, bool bSkipPosit
   if (!HasElements(from)) return head;
   RegExp_Checker& ck = m_ck;
   int nPosStamp = 0;
-  if (bSkipPositions) {
-    int need = ck.m_nPositions + 1;
-    if (ck.m_nPosStampSize < need) {
-      std::free(ck.m_pPosStamp);
-      ck.m_pPosStamp = static_cast<int*>(CheckedCalloc(need, sizeof(int)));
-      ck.m_nPosStampSize = need;
-      ck.m_nPosStamp = 0;
-    }
-    nPosStamp = NextStamp(ck.m_pPosStamp, ck.m_nPosStampSize, &ck.m_nPosStamp);
-  }
+  if (bSkipPositions) nPosStamp = NextPositionStamp(ck);
   int nLetterStamp = 0;
   if (bSkipLetters && ck.m_pUnionStamp != nullptr)
     nLetterStamp = NextStamp(ck.m_pUnionStamp, ck.m_nLetters + 1, &ck.m_nUnionStamp);

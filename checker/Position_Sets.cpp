@@ -78,15 +78,7 @@ Node_Info* UnionChains(RegExp_Checker& ck, Node_Info* a, Node_Info* b, int bSkip
 // whenever that body is itself iterated, so without the check a symbol under k stars would carry
 // k copies of its position and a deep nest of stars would hold quadratically many records.
 Node_Info* UnionIterSets(RegExp_Checker& ck, Node_Info* a, Node_Info* b, int bSkipSeenLetters) {
-  int need = ck.m_nPositions + 1;
-  if (ck.m_nPosStampSize < need) {
-    std::free(ck.m_pPosStamp);
-    ck.m_pPosStamp = static_cast<int*>(CheckedCalloc(need, sizeof(int)));
-    ck.m_nPosStampSize = need;
-    ck.m_nPosStamp = 0;
-  }
-  return UnionChains(ck, a, b, bSkipSeenLetters,
-                     NextStamp(ck.m_pPosStamp, ck.m_nPosStampSize, &ck.m_nPosStamp));
+  return UnionChains(ck, a, b, bSkipSeenLetters, NextPositionStamp(ck));
 }
 
 // First and Last of one node from its operands' sets, shared by ComputeFirstLastFollow and
@@ -151,6 +143,17 @@ int NextStamp(int* pStamps, int nEntries, int* pCounter) {
     *pCounter = 0;
   }
   return ++*pCounter;
+}
+
+int NextPositionStamp(RegExp_Checker& ck) {
+  int need = ck.m_nPositions + 1;
+  if (ck.m_nPosStampSize < need) {
+    std::free(ck.m_pPosStamp);
+    ck.m_pPosStamp = static_cast<int*>(CheckedCalloc(need, sizeof(int)));
+    ck.m_nPosStampSize = need;
+    ck.m_nPosStamp = 0;
+  }
+  return NextStamp(ck.m_pPosStamp, ck.m_nPosStampSize, &ck.m_nPosStamp);
 }
 
 // ---------------------------------------------------------------------------------------------
