@@ -32,7 +32,7 @@ void DropTree(RegExp_Checker* pChecker) {
 Tester_Failure ParseFailure(const RegExp_Checker* pChecker, const char* pszText) {
   if (pChecker->m_bSetBudgetRefused) return kTesterSetBudget;
   if (pChecker->m_bTooDeep) return kTesterTooDeep;
-  if (2 * strlen(pszText) + 1 >= static_cast<size_t>(kMaxExpressionBuffer))
+  if (!ParserTakesLength(strlen(pszText)))
     return kTesterTextTooLong;
   return kTesterNotParsed;
 }
@@ -151,10 +151,10 @@ const char* Language_Tester::RefusalText(Tester_Failure nFailure) {
       "its position sets would take more than " +
       std::to_string(static_cast<long long>(RegExp_Checker::kMaxSetRecords)) + " records";
   static const std::string plainTooLong = "written without counters it would be longer than " +
-                                          std::to_string((kMaxExpressionBuffer - 2) / 2) +
+                                          std::to_string(kMaxExpressionLength) +
                                           " characters";
   static const std::string textTooLong =
-      "its text is longer than " + std::to_string((kMaxExpressionBuffer - 2) / 2) + " characters";
+      "its text is longer than " + std::to_string(kMaxExpressionLength) + " characters";
   switch (nFailure) {
     case kTesterSetBudget:
       return setBudget.c_str();
@@ -241,7 +241,7 @@ char* Language_Tester::GenerateDetermExpression(const char* text, unsigned char*
       // The second parse refuses a text once twice its length plus one reaches the parser's
       // limit, so a generation whose texts grow that long can stop there: the answer is the
       // same (out 1, no text), only reached without building the rest.
-      pDeterm->m_nGiveUpLength = kMaxExpressionBuffer / 2;
+      pDeterm->m_nGiveUpLength = kMaxExpressionLength + 1;
       char* pszGenerated;
       if (pMFA) {
         pszGenerated = pDeterm->CreateExpression(pMFA, pMFA->nId, 1);

@@ -371,7 +371,7 @@ bool NoCountingWalk::StarText(Tree_Node* node, Tree_Node* body) {
   auto passed = m_passedText.find(body);
   if (body->pInfo->cSymbol == '*' && passed != m_passedText.end()) {
     nLength = passed->second + 3;
-    if (2 * nLength + 1 >= static_cast<std::size_t>(kMaxExpressionBuffer))
+    if (!ParserTakesLength(nLength))
       return StarTextPassesTableTest(m_ck, node);
   } else if (!StarTextPassesTableTest(m_ck, node, &nLength)) {
     return false;

@@ -223,7 +223,7 @@ int BeginParse(RegExp_Checker& ck, const char* text) {
   ck.m_bTooDeep = 0;
 
   std::size_t nChars = std::strlen(text);
-  if (nChars >= static_cast<std::size_t>(kMaxExpressionBuffer) / 2) {
+  if (!ParserTakesLength(nChars)) {
     // The refused text is named by its head and its length: printed whole it floods the output.
     std::printf("warning:the max len of the expressions is %d(%.*s... %zu characters) !\n",
                 kMaxExpressionBuffer, kRefusedTextHead, text, nChars);

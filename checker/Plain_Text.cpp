@@ -21,8 +21,8 @@
 // same order, and an automaton linear in n. Its text is as long as the written one except for a
 // union operand, which needs its parentheses once more in every copy but the last.
 //
-// Unfolded counters multiply the text, and the parser refuses a text whose length L gives
-// 2 L + 1 >= kMaxExpressionBuffer. So the length is computed first, without building anything
+// Unfolded counters multiply the text, and the parser refuses a text longer than
+// kMaxExpressionLength. So the length is computed first, without building anything
 // (a counter's length is its copy count times its operand's length), and a text that would be
 // refused is not built at all. Then the text is written into one buffer of the exact size, each
 // subtree as many times as it is copied; the work is proportional to the length of the text.
@@ -33,8 +33,8 @@
 
 namespace {
 
-// The longest text the parser accepts: 2 x 149999 + 1 < 300000.
-constexpr std::size_t kMaxPlainLength = (kMaxExpressionBuffer - 2) / 2;
+// The longest text the parser accepts.
+constexpr std::size_t kMaxPlainLength = kMaxExpressionLength;
 
 bool IsUnion(const Tree_Node* node) { return node && node->pInfo->cSymbol == '+'; }
 

@@ -110,7 +110,12 @@ constexpr int kInitialTreeNodes = 32768;
 constexpr int kInitialInfos = 131072;
 constexpr int kInitialCells = 131072;
 constexpr int kPoolRefill = 256;
-constexpr int kMaxExpressionBuffer = 300000;  // a text passes when 2 x length + 1 stays below
+constexpr int kMaxExpressionBuffer = 300000;  // the parser's working buffers, in bytes
+// The parser's length limit: a text passes when twice its length plus one stays below
+// kMaxExpressionBuffer, that is, when it has at most kMaxExpressionLength (149999) characters.
+// Every engine and window that asks "would the parser take this length?" asks here.
+constexpr std::size_t kMaxExpressionLength = (kMaxExpressionBuffer - 2) / 2;
+inline bool ParserTakesLength(std::size_t nChars) { return nChars <= kMaxExpressionLength; }
 
 // ---------------------------------------------------------------------------------------------
 class RegExp_Checker {
@@ -540,7 +545,7 @@ class RegExp_Checker {
   // e! is "(e)(e)*", e[m,n] m copies "(e)" then n - m copies "(e+~)" (unbounded: "(e)*"); an
   // upper bound 0 gives "~" (lower bound 0) or "#". Returns a malloc'ed text the caller frees,
   // or null (no text) for a null node, a node kind it cannot print, or a text so long that the
-  // parser would refuse it (2 x length + 1 >= kMaxExpressionBuffer); the length is computed
+  // parser would refuse it (longer than kMaxExpressionLength); the length is computed
   // before anything is written. Reads nothing of the checker but the tree.
   char* ExpandToPlainText(Tree_Node* node);
   // Tidies a parsed tree in place, post-order: drops "~" and "#" operands that add nothing and

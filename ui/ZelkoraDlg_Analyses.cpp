@@ -52,7 +52,7 @@ Pos_Set SlotOf(Pos_Set* sets, const Tree_Node* node) {
 
 // A text passes the parser when twice its length plus one stays below its buffer.
 bool ParserTakes(const char* text) {
-  return 2 * std::strlen(text) + 1 < static_cast<std::size_t>(kMaxExpressionBuffer);
+  return ParserTakesLength(std::strlen(text));
 }
 
 // Writes a diagnosis into the record (all four values -1 first); no record, nothing written.
