@@ -28,7 +28,7 @@
 
 #include "checker/Deep_Stack.h"
 #include "platform/Platform.h"
-#include "platform/Test_Driver.h"
+#include "tests/support/Test_Driver.h"
 #include "ui/ZelkoraDlg.h"
 
 namespace {

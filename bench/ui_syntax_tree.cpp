@@ -25,7 +25,7 @@
 
 #include "checker/Deep_Stack.h"
 #include "platform/Platform.h"
-#include "platform/Test_Driver.h"
+#include "tests/support/Test_Driver.h"
 #include "ui/Show_SyntaxTree.h"
 #include "ui/ZelkoraDlg.h"
 

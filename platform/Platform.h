@@ -21,7 +21,6 @@
 //   Files.h          CFileDialog, CStdioFile (line by line), CFileException
 //   CWinApp.h        the application object, AfxWinMain, AfxMessageBox
 //   Responder.h      the one door of modal interactions (desktop, or recording for tests)
-//   Test_Driver.h    mouse and key input for tests, and what the widgets show
 //
 // Windows face names of fonts and formats (楷书, 楷体, 隶书, 宋体, SimSun, Arial, Times New
 // Roman, MS Shell Dlg ...) are drawn with installed faces (AR PL UKai for the Chinese ones, DejaVu
@@ -29,9 +28,10 @@
 //
 // How tests drive it: create the window system (AfxEnsureWindowSystem), install a
 // RecordingResponder, create the dialog modeless (Create) or run it through DoModal with an
-// OnDialog callback, press buttons, keys, tabs, tree items and menu entries by id with
-// test_driver, and read back texts, styles, geometry and per-character formats through the
-// classes above. Tests run under QT_QPA_PLATFORM=offscreen.
+// OnDialog callback, press buttons, keys, tabs, tree items and menu entries by id with the
+// tests' driver (tests/support/Test_Driver.h, which the program does not link), and read back
+// texts, styles, geometry and per-character formats through the classes above. Tests run under
+// QT_QPA_PLATFORM=offscreen.
 #ifndef ZELKORA_PLATFORM_PLATFORM_H
 #define ZELKORA_PLATFORM_PLATFORM_H
 

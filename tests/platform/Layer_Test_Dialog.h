@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/Test_Driver.h"
+#include "tests/support/Test_Driver.h"
 
 enum {
   kTestDialogId = 9001,

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/Test_Driver.h"
+#include "tests/support/Test_Driver.h"
 #include "tests/ui/Ui_Test_Util.h"
 #include "ui/ZelkoraDlg.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "platform/Test_Driver.h"
+#include "tests/support/Test_Driver.h"
 #include "ui/About_Dlg.h"
 #include "ui/Show_SyntaxTree.h"
 #include "ui/Zelkora.h"

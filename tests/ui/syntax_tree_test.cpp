@@ -18,7 +18,7 @@
 #include "automata/Language_Tester.h"
 #include "checker/RegExp_Checker.h"
 #include "platform/Platform.h"
-#include "platform/Test_Driver.h"
+#include "tests/support/Test_Driver.h"
 #include "tests/ui/Ui_Test_Util.h"
 #include "ui/Show_SyntaxTree.h"
 #include "ui/ZelkoraDlg.h"

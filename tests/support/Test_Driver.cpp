@@ -1,6 +1,6 @@
 // Test_Driver.cpp: synthetic mouse and key input delivered to the widgets, and read-back of what
 // the widgets show.
-#include "platform/Test_Driver.h"
+#include "tests/support/Test_Driver.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -4,8 +4,8 @@
 // Windows are found by their dialog and control id. Everything runs on the calling thread;
 // handlers run before these functions return, except commands queued by popup menus, which run
 // at the next PumpEvents().
-#ifndef ZELKORA_PLATFORM_TEST_DRIVER_H
-#define ZELKORA_PLATFORM_TEST_DRIVER_H
+#ifndef ZELKORA_TESTS_SUPPORT_TEST_DRIVER_H
+#define ZELKORA_TESTS_SUPPORT_TEST_DRIVER_H
 
 #include "platform/CWnd.h"
 
