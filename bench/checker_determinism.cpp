@@ -32,6 +32,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -260,11 +261,105 @@ void PrintCheckerSetUp() {
   std::printf("  mean of the next %d         %9.1f us\n", kRuns, total / kRuns);
 }
 
+// ---- Small expressions, as the batch page and a click meet them ----
+// A family of 1000 random expressions of 5 to 40 characters, half of them with counters. Each is
+// parsed and tested (CheckDetermCounting, explanations on) on one reused checker, released
+// between lines as the batch page does, and on a new checker each time, as a click does. Each
+// expression's time is the mean of a few runs (the clock's own cost is a fraction of a
+// microsecond); the medians over the family are printed side by side.
+
+// A random expression of about nTarget characters; counters only when bCounters.
+std::string RandomSmall(unsigned& seed, std::size_t nTarget, bool bCounters) {
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  std::function<std::string(int)> factor = [&](int depth) -> std::string {
+    std::string text;
+    unsigned pick = next(depth > 2 ? 2 : 5);
+    if (pick < 2) {
+      text = std::string(1, "abcd"[next(4)]);
+    } else {
+      std::string left = factor(depth + 1), right = factor(depth + 1);
+      text = "(" + left + (pick == 2 ? "+" : "") + right + ")";
+    }
+    switch (next(bCounters ? 6 : 4)) {
+      case 0:
+        return text + "*";
+      case 1:
+        return text + "?";
+      case 4: {
+        unsigned m = next(3), n = m + next(3);
+        return text + "[" + std::to_string(m) + "," + std::to_string(n) + "]";
+      }
+      default:
+        return text;
+    }
+  };
+  std::string text;
+  while (text.size() < nTarget) text += factor(0);
+  return text;
+}
+
+template <typename F>
+double MicrosecondsPerRun(F run) {
+  constexpr int kRepeats = 16;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRepeats; ++i) run();
+  auto stop = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::micro>(stop - start).count() / kRepeats;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void PrintSmallFamily() {
+  unsigned seed = 20261214u;
+  std::vector<std::string> family;
+  while (family.size() < 1000) {
+    std::size_t nTarget = 5 + family.size() % 36;
+    std::string text = RandomSmall(seed, nTarget, family.size() % 2 == 1);
+    if (text.size() >= 5 && text.size() <= 40) family.push_back(text);
+  }
+  auto parseAndTest = [](RegExp_Checker& ck, const std::string& text) {
+    ck.m_bExplain = 0;
+    Tree_Node* root = ck.ParseExpression(text.c_str(), 1);
+    double dReturn = 0;
+    bool bDeterm = root != nullptr && ck.CheckDetermCounting(root, 0, 1.0, &dReturn, 1, 1);
+    ck.FreeAllSets();
+    ck.FreeTree(ck.m_pRoot);
+    ck.m_pRoot = nullptr;
+    ck.FreeLetterArrays();
+    return bDeterm;
+  };
+  RegExp_Checker reused;
+  std::vector<double> reusedTimes, newTimes;
+  int nDeterm = 0;
+  for (const std::string& text : family) {
+    nDeterm += parseAndTest(reused, text) ? 1 : 0;
+    reusedTimes.push_back(MicrosecondsPerRun([&] { parseAndTest(reused, text); }));
+    newTimes.push_back(MicrosecondsPerRun([&] {
+      RegExp_Checker* ck = new RegExp_Checker;
+      parseAndTest(*ck, text);
+      delete ck;
+    }));
+  }
+  std::printf(
+      "1000 random expressions of 5-40 characters (%d deterministic), parse + "
+      "CheckDetermCounting as the batch runs it, median per expression\n",
+      nDeterm);
+  std::printf("  reused checker  %6.2f us    new checker each time  %6.2f us\n\n",
+              Median(reusedTimes), Median(newTimes));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   EnsureDeepStack(argc, argv);
   PrintCheckerSetUp();
+  PrintSmallFamily();
   std::vector<Family> families = {
       {"concat", Concat},
       {"concat-x", ConcatConflict},

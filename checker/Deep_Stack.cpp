@@ -45,11 +45,20 @@ std::size_t CurrentStackLimit() {
   return static_cast<std::size_t>(rl.rlim_cur);
 }
 
-int DeepestWalkLevels() {
+// The levels the limit in force allows, computed from the limit as read now.
+static int WalkLevelsOfLimit() {
   std::size_t limit = CurrentStackLimit();
   if (limit == 0 || limit >= kDeepStackBytes) return INT_MAX;
   if (limit <= kReservedBytes) return 0;
   return static_cast<int>((limit - kReservedBytes) / kBytesPerLevel);
+}
+
+// The stack limit is set once, at start: EnsureDeepStack raises it (and starts the program again
+// under it) before any expression is parsed, and nothing lowers it afterwards. So the limit is
+// read from the kernel once per process, on the first call, instead of at every parse.
+int DeepestWalkLevels() {
+  static const int nLevels = WalkLevelsOfLimit();
+  return nLevels;
 }
 
 void EnsureDeepStack(int argc, char** argv) {

@@ -27,7 +27,9 @@ std::size_t CurrentStackLimit();
 
 // How deep the engines' recursive walks may go on the stack in force: the number of levels (of
 // a syntax tree, or of states along an automaton's path) that fit with room to spare. INT_MAX
-// when the stack holds the deepest tree the parser accepts (or its limit cannot be read).
+// when the stack holds the deepest tree the parser accepts (or its limit cannot be read). The
+// limit is read on the first call and kept: call it only after EnsureDeepStack, which sets the
+// limit for the rest of the process.
 int DeepestWalkLevels();
 
 #endif
