@@ -278,7 +278,7 @@ std::string RandomSmall(unsigned& seed, std::size_t nTarget, bool bCounters) {
     std::string text;
     unsigned pick = next(depth > 2 ? 2 : 5);
     if (pick < 2) {
-      text = std::string(1, "abcd"[next(4)]);
+      text = std::string(1, "abcdefgh"[next(8)]);
     } else {
       std::string left = factor(depth + 1), right = factor(depth + 1);
       text = "(" + left + (pick == 2 ? "+" : "") + right + ")";
