@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRawFont>
+#include <QScrollBar>
 
 #include "platform/CDialog.h"
 #include "platform/CRichEditCtrl.h"
@@ -59,6 +61,9 @@ void SendKeyTo(QWidget* target, Key key) {
       break;
     case kF1:
       SendKey(target, Qt::Key_F1);
+      break;
+    case kTab:
+      SendKey(target, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
       break;
     case kAltSpace:
       SendKey(target ? target->window() : nullptr, Qt::Key_Space, Qt::AltModifier,
@@ -196,6 +201,27 @@ CString ShownText(CRichEditCtrl& edit) {
   for (wchar_t& c : s)
     if (c == L'\r') c = L'\n';
   return CString(s);
+}
+
+bool ShowsSelection(CRichEditCtrl& edit) {
+  auto* r = dynamic_cast<RichEditWidget*>(edit.m_hWnd);
+  if (!r) return false;
+  r->Flush();
+  const QImage shown = r->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb highlight = r->palette().color(QPalette::Highlight).rgb();
+  for (int y = 0; y < shown.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+    for (int x = 0; x < shown.width(); ++x)
+      if (row[x] == highlight) return true;
+  }
+  return false;
+}
+
+bool ShowsAllWithoutScrolling(CRichEditCtrl& edit) {
+  auto* r = dynamic_cast<RichEditWidget*>(edit.m_hWnd);
+  if (!r) return false;
+  r->Flush();
+  return r->horizontalScrollBar()->maximum() == 0 && r->verticalScrollBar()->maximum() == 0;
 }
 
 bool CanRender(CWnd& wnd, LPCTSTR text) {

@@ -14,7 +14,7 @@ class CTreeCtrl;
 
 namespace test_driver {
 
-enum Key { kEnter, kEscape, kF1, kAltSpace };
+enum Key { kEnter, kEscape, kF1, kAltSpace, kTab };
 
 // Clicks the push button with the id (left press and release over it).
 void PressButton(CWnd& dlg, int nID);
@@ -52,6 +52,11 @@ struct ShownFormat {
 ShownFormat ShownFormatAt(CRichEditCtrl& edit, long nIndex);
 // The text the widget of a rich edit shows, paragraphs joined by "\n".
 CString ShownText(CRichEditCtrl& edit);
+// True when the widget of a rich edit draws some of its text as selected (in the highlight
+// colour); it does so only while it has the focus.
+bool ShowsSelection(CRichEditCtrl& edit);
+// True when the widget of a rich edit shows all of its text without scrolling either way.
+bool ShowsAllWithoutScrolling(CRichEditCtrl& edit);
 // True when the widget's font for the control resolves to a face that has glyphs for all of text.
 bool CanRender(CWnd& wnd, LPCTSTR text);
 // Saves a picture of the window as PNG; false when it cannot.
