@@ -80,6 +80,7 @@ void AfxEnsureWindowSystem(int argc, char** argv) {
   // clean-up.
   static QApplication* app = new QApplication(s_argc, s_argv);
   (void)app;
+  InstallLayerStyle();
   // The program ends when its main dialog ends, not when its last window closes.
   QApplication::setQuitOnLastWindowClosed(false);
 }

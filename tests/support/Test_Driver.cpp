@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QRawFont>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include "platform/CDialog.h"
 #include "platform/CRichEditCtrl.h"
@@ -222,6 +224,40 @@ bool ShowsAllWithoutScrolling(CRichEditCtrl& edit) {
   if (!r) return false;
   r->Flush();
   return r->horizontalScrollBar()->maximum() == 0 && r->verticalScrollBar()->maximum() == 0;
+}
+
+ShownScrollBar ShownHorizontalScrollBar(CWnd& wnd) {
+  ShownScrollBar shown;
+  auto* area = dynamic_cast<QAbstractScrollArea*>(wnd.m_hWnd);
+  if (!area) return shown;
+  if (auto* r = dynamic_cast<RichEditWidget*>(area)) r->Flush();
+  QScrollBar* bar = area->horizontalScrollBar();
+  if (!bar->isVisible() || bar->maximum() <= bar->minimum()) return shown;
+  QStyleOptionSlider opt;
+  opt.initFrom(bar);
+  opt.subControls = QStyle::SC_All;
+  opt.orientation = Qt::Horizontal;
+  opt.state |= QStyle::State_Horizontal;
+  opt.minimum = bar->minimum();
+  opt.maximum = bar->maximum();
+  opt.sliderPosition = bar->sliderPosition();
+  opt.sliderValue = bar->value();
+  opt.singleStep = bar->singleStep();
+  opt.pageStep = bar->pageStep();
+  const QRect thumb =
+      bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+  const QRect groove =
+      bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, bar);
+  const QImage image = bar->grab().toImage();
+  // The middle of the thumb, and the middle of the wider stretch of trough beside it.
+  const int y = groove.center().y();
+  const int trough = thumb.left() - groove.left() > groove.right() - thumb.right()
+                         ? (groove.left() + thumb.left()) / 2
+                         : (thumb.right() + groove.right()) / 2;
+  auto Lightness = [&](int x) { return QColor(image.pixel(x, y)).lightness(); };
+  shown.thumb = Lightness(thumb.center().x());
+  shown.trough = Lightness(trough);
+  return shown;
 }
 
 bool CanRender(CWnd& wnd, LPCTSTR text) {
