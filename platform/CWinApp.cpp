@@ -80,6 +80,7 @@ void AfxEnsureWindowSystem(int argc, char** argv) {
   // clean-up.
   static QApplication* app = new QApplication(s_argc, s_argv);
   (void)app;
+  InstallLayerStyle();
   // The program ends when its main dialog ends, not when its last window closes.
   QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -102,9 +103,19 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType) {
   return AfxGetResponder()->MessageBox(owner, CString(lpszText), CString(AfxGetAppName()), nType);
 }
 
-CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+// The cursor is the application's override cursor: the window system gets it for every window of
+// the program at once, before the handler's work starts (the toolkit sends it right away; no
+// turn of the event loop is needed).
+CWaitCursor::CWaitCursor() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  AfxGetResponder()->WaitCursor(true);
+}
 
 CWaitCursor::~CWaitCursor() {
+  AfxGetResponder()->WaitCursor(false);
   QApplication::restoreOverrideCursor();
-  if (QWidget* w = QApplication::activeWindow()) w->update();
+  // Every shown window is drawn again as soon as the handler returns: the one worked in, and any
+  // that a message box or another window covered during the wait.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) w->update();
 }

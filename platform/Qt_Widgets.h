@@ -44,6 +44,10 @@ std::wstring FromQt(const QString& s);
 QStringList MapFaceName(const QString& face);
 QFont MakeFont(const QString& face, double points);
 
+// Draws every widget with the platform's style, whose scroll-bar thumbs stand out from their
+// troughs (Layer_Style.cpp); called once the application object exists.
+void InstallLayerStyle();
+
 // ---- the class-library record of a window -----------------------------------------------------
 class LayerWindow {
  public:

@@ -3,11 +3,13 @@
 #include "platform/Responder.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <utility>
 
 #include "platform/CDialog.h"
 #include "platform/Files.h"
@@ -183,6 +185,16 @@ RecordingResponder::RecordingResponder() : m_pPrevious(AfxSetResponder(this)) {}
 
 RecordingResponder::~RecordingResponder() { AfxSetResponder(m_pPrevious); }
 
+void RecordingResponder::Record(Shown s) {
+  const QCursor* cursor = QApplication::overrideCursor();
+  s.bWaitCursor = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+  m_shown.push_back(std::move(s));
+}
+
+void RecordingResponder::WaitCursor(bool bShown) {
+  if (m_onWaitCursor) m_onWaitCursor(bShown);
+}
+
 std::vector<CString> RecordingResponder::MessageTexts() const {
   std::vector<CString> texts;
   for (const Shown& s : m_shown)
@@ -196,7 +208,7 @@ int RecordingResponder::MessageBox(HWND, const CString& text, const CString& cap
   s.text = text;
   s.caption = caption;
   s.nType = nType;
-  m_shown.push_back(s);
+  Record(s);
   if (m_boxAnswers.empty()) return IDOK;
   int r = m_boxAnswers.front();
   m_boxAnswers.pop_front();
@@ -208,7 +220,7 @@ INT_PTR RecordingResponder::FileDialog(const CFileDialog& dlg, CString& rPath) {
   s.kind = kFileDialog;
   s.text = dlg.GetFilter();
   s.caption = dlg.GetDefExt();
-  m_shown.push_back(s);
+  Record(s);
   if (m_fileAnswers.empty()) return IDCANCEL;
   CString answer = m_fileAnswers.front();
   m_fileAnswers.pop_front();
@@ -225,7 +237,7 @@ UINT RecordingResponder::PopupMenu(const CMenu& menu, int, int, HWND) {
     if (!s.text.IsEmpty()) s.text += L'\n';
     s.text += (i.nFlags & MF_SEPARATOR) ? CString(L"-") : i.text;
   }
-  m_shown.push_back(s);
+  Record(s);
   if (m_menuAnswers.empty()) return 0;
   UINT id = m_menuAnswers.front();
   m_menuAnswers.pop_front();
@@ -237,7 +249,7 @@ INT_PTR RecordingResponder::RunModalDialog(CDialog& dlg) {
   s.kind = kDialog;
   dlg.GetWindowText(s.text);
   s.caption.Format(L"%u", dlg.GetTemplateId());
-  m_shown.push_back(s);
+  Record(s);
   if (dlg.m_hWnd && !dlg.m_hWnd->isVisible()) dlg.m_hWnd->show();
   INT_PTR r = IDCANCEL;
   if (!m_dialogHandlers.empty()) {

@@ -31,6 +31,9 @@ class Responder {
   // Runs a modal dialog whose window exists and whose OnInitDialog has run, until EndDialog;
   // returns the dialog's result.
   virtual INT_PTR RunModalDialog(CDialog& dlg) = 0;
+  // Told when a handler's wait cursor has come up (bShown) and when it is about to go; the cursor
+  // itself is CWaitCursor's work.
+  virtual void WaitCursor(bool bShown) { (void)bShown; }
 };
 
 // Shows real message boxes, file dialogs and menus, and runs modal loops.
@@ -53,6 +56,7 @@ class RecordingResponder : public Responder {
   enum Kind { kMessageBox, kFileDialog, kPopupMenu, kDialog };
   struct Shown {
     Kind kind;
+    bool bWaitCursor = false;  // shown while the program's wait cursor was up
     CString text;     // message text; file filter; menu entries joined by '\n'; dialog caption
     CString caption;  // message-box caption; for a dialog its template id in decimal
     UINT nType = 0;   // message-box type
@@ -72,6 +76,9 @@ class RecordingResponder : public Responder {
   // Called with a modal dialog while it runs (its window exists and is shown); may press its
   // buttons. The dialog's result is what EndDialog set, else the callback's return value.
   void OnDialog(std::function<INT_PTR(CDialog&)> fn) { m_dialogHandlers.push_back(std::move(fn)); }
+  // Called when a handler's wait cursor has come up (true) and when it is about to go (false), so
+  // that a test sees what the handler had done by then.
+  void OnWaitCursor(std::function<void(bool)> fn) { m_onWaitCursor = std::move(fn); }
 
   const std::vector<Shown>& History() const { return m_shown; }
   // The texts of the message boxes shown so far, in order.
@@ -82,9 +89,13 @@ class RecordingResponder : public Responder {
   INT_PTR FileDialog(const CFileDialog& dlg, CString& rPath) override;
   UINT PopupMenu(const CMenu& menu, int x, int y, HWND hOwner) override;
   INT_PTR RunModalDialog(CDialog& dlg) override;
+  void WaitCursor(bool bShown) override;
 
  private:
+  // Records an interaction, noting whether the wait cursor was up.
+  void Record(Shown s);
   Responder* m_pPrevious;
+  std::function<void(bool)> m_onWaitCursor;
   std::vector<Shown> m_shown;
   std::deque<int> m_boxAnswers;
   std::deque<CString> m_fileAnswers;

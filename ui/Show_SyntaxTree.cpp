@@ -29,6 +29,9 @@ const wchar_t kLegendShort[] =
     L"expression )";
 // A conflict text of this many characters or more is left out of the title.
 constexpr size_t kTitleTextLimit = 70;
+// Height in twips of a refusal in the generated-expression pane: two lines of it, the longer one
+// of 68 characters, fit the pane.
+constexpr LONG kRefusalHeight = 280;
 }  // namespace
 
 IMPLEMENT_DYNAMIC(Show_SyntaxTree, CDialog)
@@ -100,9 +103,10 @@ Tree_Node* Show_SyntaxTree::ConflictNode() const {
                                                     : m_pChecker->m_pConflictNode;
 }
 
-CString Show_SyntaxTree::TooLargeText(const wchar_t* pszTask, Tester_Failure nFailure) {
+CString Show_SyntaxTree::TooLargeText(const wchar_t* pszTask, Tester_Failure nFailure,
+                                      const wchar_t* pszBreak) {
   CString text;
-  text.Format(L"The expression is too large to %s: %s.", pszTask,
+  text.Format(L"The expression is too large to %s:%s%s.", pszTask, pszBreak,
               CString(Language_Tester::RefusalText(nFailure)).GetString());
   return text;
 }
@@ -182,6 +186,7 @@ unsigned char Show_SyntaxTree::DisplayExpression() {
   ColorByMask(m_pszNonDetMask);
   m_nVisited = 0;
 
+  bool bRefusal = false;
   if (m_bIsDeterm) {
     m_richGenerated.SetWindowText(L"");
     m_staticGenerated.ShowWindow(SW_HIDE);
@@ -196,7 +201,9 @@ unsigned char Show_SyntaxTree::DisplayExpression() {
     m_staticGenerated.ShowWindow(SW_SHOWNORMAL);
     if (Language_Tester::IsRefusal(m_pTester->m_nFailure)) {
       // The tester could not decide; that is not the answer "not deterministic".
-      m_richGenerated.SetWindowText(TooLargeText(L"test its language", m_pTester->m_nFailure));
+      bRefusal = true;
+      m_richGenerated.SetWindowText(
+          TooLargeText(L"test its language", m_pTester->m_nFailure, L"\r\n"));
       m_staticGenerated.ShowWindow(SW_HIDE);
     } else if (bDeterm != 1) {
       m_richGenerated.SetWindowText(L"The language of the expression is not deterministic!");
@@ -209,11 +216,17 @@ unsigned char Show_SyntaxTree::DisplayExpression() {
     }
   }
 
+  // A refusal is a sentence, not an expression: set smaller, on its two lines, it fits the pane
+  // and reads without scrolling.
+  CHARFORMATW cfRefusal;
+  FillFormat(cfRefusal, kRefusalHeight, RGB(255, 0, 0), kLiShu);
+  CHARFORMATW& cfShown = bRefusal ? cfRefusal : m_cfGenerated;
   const long nGenerated = m_richGenerated.GetTextLength();
   for (long i = 0; i < nGenerated; ++i) {
     m_richGenerated.SetSel(i, i + 1);
-    m_richGenerated.SetSelectionCharFormat(m_cfGenerated);
+    m_richGenerated.SetSelectionCharFormat(cfShown);
   }
+  m_richGenerated.SetSel(0, 0);  // the colouring leaves no selection behind
 
   m_richExpr.SetReadOnly(TRUE);
   m_richGenerated.SetReadOnly(TRUE);

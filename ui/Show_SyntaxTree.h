@@ -103,9 +103,11 @@ class Show_SyntaxTree : public CDialog {
   // The title above the tree: "SyntaxTree of:" with the text (when it has fewer than 70
   // characters) and the legend.
   static CString ConflictTitle(const char* pszText);
-  // "The expression is too large to <task>: <why>." for an expression the window cannot handle
-  // within a budget (nFailure: one of the tester's refusals).
-  static CString TooLargeText(const wchar_t* pszTask, Tester_Failure nFailure);
+  // "The expression is too large to <task>:<break><why>." for an expression the window cannot
+  // handle within a budget (nFailure: one of the tester's refusals); the break is a blank, or a
+  // line break where the text is shown in the narrow generated-expression pane.
+  static CString TooLargeText(const wchar_t* pszTask, Tester_Failure nFailure,
+                              const wchar_t* pszBreak = L" ");
 
   // ---- selections, masks and colouring (Show_SyntaxTree_Marks.cpp) ----
   // flags[p] = 1 for every symbol position p under the node.

@@ -201,6 +201,7 @@ void Show_SyntaxTree::ColorByMask(const char* mask) {
     m_richExpr.SetSel(i, i + 1);
     m_richExpr.SetSelectionCharFormat(cf);
   }
+  m_richExpr.SetSel(0, 0);  // the colouring leaves no selection behind
 }
 
 void Show_SyntaxTree::ColorByPositions(const unsigned char* sel, const unsigned char* nonDet) {
@@ -223,6 +224,7 @@ void Show_SyntaxTree::ColorByPositions(const unsigned char* sel, const unsigned 
     }
     if (c == L']') bInCounter = false;
   }
+  m_richExpr.SetSel(0, 0);  // the colouring leaves no selection behind
 }
 
 void Show_SyntaxTree::MarkItemPositions(HTREEITEM hItem) {

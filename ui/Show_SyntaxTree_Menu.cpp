@@ -113,6 +113,7 @@ void Show_SyntaxTree::OnClickSyntaxTree(NMHDR*, LRESULT* pResult) {
   if (m_pChecker == nullptr || m_pChecker->m_pRoot == nullptr) return;
   HTREEITEM hItem = ItemUnderCursor(m_tree);
   if (hItem == nullptr) return;
+  CWaitCursor wait;  // the pane of a large expression is coloured anew
   m_nVisited = 0;
   m_tree.SelectItem(hItem);
   ClearSelection();
@@ -145,6 +146,7 @@ void Show_SyntaxTree::OnRclickSyntaxTree(NMHDR*, LRESULT* pResult) {
 }
 
 void Show_SyntaxTree::OnShowSubExpression() {
+  CWaitCursor wait;
   MessageBox(GetSubExpression(m_tree.GetSelectedItem()));
 }
 
@@ -156,6 +158,7 @@ void Show_SyntaxTree::OnUnusedCommand() {}
 
 void Show_SyntaxTree::ShowSelectedSet(int bFollowLast) {
   if (m_pChecker == nullptr || m_pChecker->m_pRoot == nullptr) return;
+  CWaitCursor wait;
   HTREEITEM hItem = m_tree.GetSelectedItem();
   ClearSelection();
   MarkItemPositions(hItem);
@@ -178,6 +181,7 @@ void Show_SyntaxTree::ShowSelectedSet(int bFollowLast) {
 }
 
 void Show_SyntaxTree::OnDiagnosis() {
+  CWaitCursor wait;  // a fresh parse and test of the sub-expression
   const CString text = GetSubExpression(m_tree.GetSelectedItem());
   auto checker = std::make_unique<RegExp_Checker>();
   checker->m_bExplain = 1;
@@ -207,6 +211,7 @@ void Show_SyntaxTree::ColorConflictPart() {
 
 void Show_SyntaxTree::OnSelchangeTreeMode() {
   if (m_pChecker == nullptr || m_pChecker->m_pRoot == nullptr) return;
+  CWaitCursor wait;  // the tree and the pane are built anew
   Tree_Node* conflict = ConflictNode();
   const int nIndex = m_comboMode.GetCurSel();
   if (nIndex == 0) {

@@ -279,6 +279,7 @@ void CMyZelkoraDlg::WriteDetermReport(RegExp_Checker* pChecker, const char* pszT
     WriteCounterExample(pChecker, node, setA, setB, row->nKindA, row->nKindB);
     BracesToParentheses(3);
   }
+  m_richResult.SetSel(-1, -1);  // the colouring leaves no selection behind
 }
 
 void CMyZelkoraDlg::WriteCounterExample(RegExp_Checker* pChecker, Tree_Node* node, Pos_Set setA,

@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRawFont>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include "platform/CDialog.h"
 #include "platform/CRichEditCtrl.h"
@@ -59,6 +63,9 @@ void SendKeyTo(QWidget* target, Key key) {
       break;
     case kF1:
       SendKey(target, Qt::Key_F1);
+      break;
+    case kTab:
+      SendKey(target, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
       break;
     case kAltSpace:
       SendKey(target ? target->window() : nullptr, Qt::Key_Space, Qt::AltModifier,
@@ -196,6 +203,61 @@ CString ShownText(CRichEditCtrl& edit) {
   for (wchar_t& c : s)
     if (c == L'\r') c = L'\n';
   return CString(s);
+}
+
+bool ShowsSelection(CRichEditCtrl& edit) {
+  auto* r = dynamic_cast<RichEditWidget*>(edit.m_hWnd);
+  if (!r) return false;
+  r->Flush();
+  const QImage shown = r->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb highlight = r->palette().color(QPalette::Highlight).rgb();
+  for (int y = 0; y < shown.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+    for (int x = 0; x < shown.width(); ++x)
+      if (row[x] == highlight) return true;
+  }
+  return false;
+}
+
+bool ShowsAllWithoutScrolling(CRichEditCtrl& edit) {
+  auto* r = dynamic_cast<RichEditWidget*>(edit.m_hWnd);
+  if (!r) return false;
+  r->Flush();
+  return r->horizontalScrollBar()->maximum() == 0 && r->verticalScrollBar()->maximum() == 0;
+}
+
+ShownScrollBar ShownHorizontalScrollBar(CWnd& wnd) {
+  ShownScrollBar shown;
+  auto* area = dynamic_cast<QAbstractScrollArea*>(wnd.m_hWnd);
+  if (!area) return shown;
+  if (auto* r = dynamic_cast<RichEditWidget*>(area)) r->Flush();
+  QScrollBar* bar = area->horizontalScrollBar();
+  if (!bar->isVisible() || bar->maximum() <= bar->minimum()) return shown;
+  QStyleOptionSlider opt;
+  opt.initFrom(bar);
+  opt.subControls = QStyle::SC_All;
+  opt.orientation = Qt::Horizontal;
+  opt.state |= QStyle::State_Horizontal;
+  opt.minimum = bar->minimum();
+  opt.maximum = bar->maximum();
+  opt.sliderPosition = bar->sliderPosition();
+  opt.sliderValue = bar->value();
+  opt.singleStep = bar->singleStep();
+  opt.pageStep = bar->pageStep();
+  const QRect thumb =
+      bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+  const QRect groove =
+      bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, bar);
+  const QImage image = bar->grab().toImage();
+  // The middle of the thumb, and the middle of the wider stretch of trough beside it.
+  const int y = groove.center().y();
+  const int trough = thumb.left() - groove.left() > groove.right() - thumb.right()
+                         ? (groove.left() + thumb.left()) / 2
+                         : (thumb.right() + groove.right()) / 2;
+  auto Lightness = [&](int x) { return QColor(image.pixel(x, y)).lightness(); };
+  shown.thumb = Lightness(thumb.center().x());
+  shown.trough = Lightness(trough);
+  return shown;
 }
 
 bool CanRender(CWnd& wnd, LPCTSTR text) {

@@ -14,7 +14,7 @@ class CTreeCtrl;
 
 namespace test_driver {
 
-enum Key { kEnter, kEscape, kF1, kAltSpace };
+enum Key { kEnter, kEscape, kF1, kAltSpace, kTab };
 
 // Clicks the push button with the id (left press and release over it).
 void PressButton(CWnd& dlg, int nID);
@@ -52,6 +52,18 @@ struct ShownFormat {
 ShownFormat ShownFormatAt(CRichEditCtrl& edit, long nIndex);
 // The text the widget of a rich edit shows, paragraphs joined by "\n".
 CString ShownText(CRichEditCtrl& edit);
+// True when the widget of a rich edit draws some of its text as selected (in the highlight
+// colour); it does so only while it has the focus.
+bool ShowsSelection(CRichEditCtrl& edit);
+// True when the widget of a rich edit shows all of its text without scrolling either way.
+bool ShowsAllWithoutScrolling(CRichEditCtrl& edit);
+// The lightness (0 to 255) of the thumb of a control's horizontal scroll bar and of its trough
+// beside the thumb, read from the drawn bar; both -1 when the bar is not shown.
+struct ShownScrollBar {
+  int thumb = -1;
+  int trough = -1;
+};
+ShownScrollBar ShownHorizontalScrollBar(CWnd& wnd);
 // True when the widget's font for the control resolves to a face that has glyphs for all of text.
 bool CanRender(CWnd& wnd, LPCTSTR text);
 // Saves a picture of the window as PNG; false when it cannot.

@@ -244,6 +244,23 @@ TEST_F(MainDialogTest, ScrollBarAppearsOnlyWhenTheFirstLineOutgrowsTheBoxAndClea
   EXPECT_EQ(dlg.m_strExpr.GetLength(), 200000);
 }
 
+// The expression box's scroll bar reads at a glance: its thumb stands out from its trough, drawn
+// as the result pane's bar is.
+TEST_F(MainDialogTest, ExpressionBoxScrollBarThumbStandsOutFromItsTrough) {
+  std::wstring expr = L"(a+b)*a";
+  while (expr.size() < size_t(3 * dlg.m_nVisibleChars)) expr += L"(a+b)";
+  test_driver::TypeText(dlg, IDC_EXPRESSION, expr.c_str());
+  test_driver::PressButton(dlg, IDOK);  // a report whose expression line outgrows the pane
+  test_driver::PumpEvents();
+  const test_driver::ShownScrollBar box = test_driver::ShownHorizontalScrollBar(dlg.m_editExpr);
+  const test_driver::ShownScrollBar pane = test_driver::ShownHorizontalScrollBar(dlg.m_richResult);
+  ASSERT_NE(box.thumb, -1);
+  ASSERT_NE(pane.thumb, -1);
+  EXPECT_GE(std::abs(box.thumb - box.trough), 40) << box.thumb << " on " << box.trough;
+  EXPECT_EQ(box.thumb, pane.thumb);
+  EXPECT_EQ(box.trough, pane.trough);
+}
+
 TEST_F(MainDialogTest, HelpShowsItsTextInAMessageBoxNamedAfterTheProgram) {
   test_driver::PressButton(dlg, IDC_HELP_BUTTON);
   ASSERT_EQ(responder.History().size(), 1u);

@@ -3,6 +3,7 @@
 // back line by line and character by character (text, height, colour, face, link).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -434,6 +435,27 @@ TEST_F(ReportTest, TheWidgetShowsTheFormatsOfThePane) {
     EXPECT_FALSE(shown.family.IsEmpty());
   }
   EXPECT_EQ(test_driver::ShownText(Pane()).Std().substr(0, 44), std::wstring(kVerdict));
+}
+
+// The report is coloured one character at a time through a selection; none of it is left behind:
+// the pane shows no selected character when the user reaches it with the Tab key, whether the
+// report ends with its set-condition line (an expression with counters) or its counter example.
+TEST_F(ReportTest, PaneReachedByTabShowsNoSelectionLeftByTheColouring) {
+  for (const char* expr : {"(a+b)*a(a+b)[2,2]", "(a+b)*a(a+b)", "a+aa"}) {
+    SCOPED_TRACE(expr);
+    Check(CString(expr));
+    test_driver::PumpEvents();
+    for (int i = 0; i < 16 && QApplication::focusWidget() != Pane().m_hWnd; ++i) {
+      test_driver::PressKeyAtFocus(test_driver::kTab);
+      test_driver::PumpEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), Pane().m_hWnd);
+    EXPECT_FALSE(test_driver::ShowsSelection(Pane()));
+    long nStart = -1, nEnd = -1;
+    Pane().GetSel(nStart, nEnd);
+    EXPECT_EQ(nStart, nEnd);
+    m_dlg->m_editExpr.SetFocus();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -340,7 +341,7 @@ TEST_F(SyntaxTreeTest, ATooLargeExpressionIsToldSo) {
   CString generated;
   Win().m_richGenerated.GetWindowText(generated);
   EXPECT_EQ(generated,
-            L"The expression is too large to test its language: written without counters "
+            L"The expression is too large to test its language:\r\nwritten without counters "
             L"it would be longer than 149999 characters.");
   EXPECT_FALSE(Shown(IDC_STATIC_GENERATED));
 
@@ -352,7 +353,7 @@ TEST_F(SyntaxTreeTest, ATooLargeExpressionIsToldSo) {
   EXPECT_TRUE(Boxes().empty());
   Win().m_richGenerated.GetWindowText(generated);
   EXPECT_EQ(generated,
-            L"The expression is too large to test its language: its text is longer than "
+            L"The expression is too large to test its language:\r\nits text is longer than "
             L"149999 characters.");
 
   // Once answered wrongly: the language of a[0,3000]a? is deterministic; the window shows an
@@ -366,6 +367,74 @@ TEST_F(SyntaxTreeTest, ATooLargeExpressionIsToldSo) {
   ASSERT_NE(pszGenerated, nullptr);
   EXPECT_EQ(Language_Tester().IsLanguageEqual(pszGenerated, "a[0,3001]"), 1);
   std::free(pszGenerated);
+}
+
+// The refusal in the generated-expression pane is a sentence the user reads in one look: it fits
+// the pane on two lines, with no part of it hidden past an edge.
+TEST_F(SyntaxTreeTest, RefusalInTheGeneratedPaneReadsWithoutScrolling) {
+  Show(L"a[0,60000]a");  // the tester's longest reason
+  ASSERT_TRUE(Win().IsWindowVisible());
+  CString generated;
+  Win().m_richGenerated.GetWindowText(generated);
+  EXPECT_EQ(generated,
+            L"The expression is too large to test its language:\r\nwritten without counters it "
+            L"would be longer than 149999 characters.");
+  EXPECT_TRUE(test_driver::ShowsAllWithoutScrolling(Win().m_richGenerated));
+  for (long i = 0; i < Win().m_richGenerated.GetTextLength(); ++i)
+    EXPECT_EQ(Win().m_richGenerated.GetCharFormatAt(i).crTextColor, RGB(255, 0, 0)) << i;
+
+  // The same pane still scrolls sideways through a long generated expression.
+  Show((std::wstring(100, L'b') + L"(a+a)").c_str());
+  Win().m_richGenerated.GetWindowText(generated);
+  EXPECT_EQ(generated, (std::wstring(100, L'b') + L"a").c_str());
+  EXPECT_FALSE(test_driver::ShowsAllWithoutScrolling(Win().m_richGenerated));
+}
+
+// The panes are coloured one character at a time through a selection; none of it is left behind.
+// A pane that the user reaches with the Tab key shows no selected character, after a display, a
+// click on an item and either view switch.
+TEST_F(SyntaxTreeTest, PaneReachedByTabShowsNoSelectionLeftByTheColouring) {
+  // Moves the focus with the Tab key until the control has it; false when it never does.
+  auto TabTo = [](CWnd& control) {
+    for (int i = 0; i < 16; ++i) {
+      if (QApplication::focusWidget() == control.m_hWnd) return true;
+      test_driver::PressKeyAtFocus(test_driver::kTab);
+      test_driver::PumpEvents();
+    }
+    return QApplication::focusWidget() == control.m_hWnd;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"display", [] {}},
+      {"click on an item", [this] { test_driver::ClickTreeItem(Tree(), ItemAt({0}), false); }},
+      {"whole tree", [this] { test_driver::ChooseComboItem(Win(), IDC_TREE_MODE, 1); }},
+      {"conflict subtree", [this] { test_driver::ChooseComboItem(Win(), IDC_TREE_MODE, 0); }},
+  };
+  // Both panes hold text: the expression and "The language of the expression is not
+  // deterministic!".
+  Show(L"(a+b)*a(a+b)[2,2]");
+  test_driver::PumpEvents();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    test_driver::PumpEvents();
+    for (CRichEditCtrl* pane : {&Win().m_richExpr, &Win().m_richGenerated}) {
+      SCOPED_TRACE(pane == &Win().m_richExpr ? "expression pane" : "generated pane");
+      ASSERT_TRUE(TabTo(*pane));
+      EXPECT_FALSE(test_driver::ShowsSelection(*pane));
+      long nStart = -1, nEnd = -1;
+      pane->GetSel(nStart, nEnd);
+      EXPECT_EQ(nStart, nEnd);
+    }
+    Tree().SetFocus();
+  }
+  // What the user selects is shown: the pane draws a selection while it has the focus.
+  Win().m_richExpr.SetSel(0, 3);
+  ASSERT_TRUE(TabTo(Win().m_richExpr));
+  EXPECT_TRUE(test_driver::ShowsSelection(Win().m_richExpr));
 }
 
 // A title is left without the conflict text from 70 characters on.
