@@ -2,6 +2,7 @@
 // dialog ("..."), "Test Batch Expressions" is pressed, and the count label, the result edit and the
 // message boxes shown (in order) are read back. Each test writes its own small batch file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cctype>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/Deep_Stack.h"
 #include "platform/Platform.h"
 #include "tests/support/Test_Driver.h"
 #include "tests/ui/Ui_Test_Util.h"
@@ -209,6 +211,55 @@ INSTANTIATE_TEST_SUITE_P(Files, BatchFileTest, ::testing::ValuesIn(kCases),
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });
+
+// Lowers the soft stack limit of this process while it lives (the hard limit stays), so that the
+// parser refuses trees deeper than that stack allows, as in a program started under a low limit.
+class Low_Stack_Limit {
+ public:
+  explicit Low_Stack_Limit(rlim_t nBytes) {
+    if (getrlimit(RLIMIT_STACK, &m_saved) != 0) return;
+    struct rlimit low = m_saved;
+    low.rlim_cur = nBytes;
+    m_bLowered = setrlimit(RLIMIT_STACK, &low) == 0;
+  }
+  ~Low_Stack_Limit() {
+    if (m_bLowered) setrlimit(RLIMIT_STACK, &m_saved);
+  }
+  Low_Stack_Limit(const Low_Stack_Limit&) = delete;
+  Low_Stack_Limit& operator=(const Low_Stack_Limit&) = delete;
+
+ private:
+  struct rlimit m_saved = {};
+  bool m_bLowered = false;
+};
+
+// A line refused as nested deeper than the stack allows is no syntax error: it is counted apart
+// and named in the result, not added to the lines that do not parse.
+TEST_F(BatchTest, LinesTooDeepForTheStackAreCountedApart) {
+  Choose(WriteFile("batch.txt", "ab\na" + std::string(5000, '*') + "\na b\n" +
+                                    std::string(5000, 'a') + "\na+a\n"));
+  {
+    Low_Stack_Limit low(rlim_t(8) << 20);
+    ASSERT_LT(DeepestWalkLevels(), 5000);
+    testing::internal::CaptureStdout();  // the parser's failure lines
+    RunBatch();
+    testing::internal::GetCapturedStdout();
+  }
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_EQ(Text(IDC_STATIC_TOTAL), Total(5));
+  const std::string result = Printable(Text(IDC_RESULT_DETERM_PL));
+  EXPECT_TRUE(std::regex_match(
+      result,
+      std::regex("^ Get non-deterministic regular expression:1 \\\\x0d\\\\x0a span time:\\d+ "
+                 "\\\\x0d\\\\x0a not tested, nested deeper than the stack of this process "
+                 "allows:2 $")))
+      << result;
+
+  // Under the stack the program starts with, the same lines are tested, and the result has no
+  // third line.
+  RunBatch();
+  EXPECT_EQ(FailureCount(), 1) << Printable(Text(IDC_RESULT_DETERM_PL));
+}
 
 TEST_F(BatchTest, ASecondRunOnThePageStartsAfresh) {
   Choose(WriteFile("batch.txt", "ab\n(b?a!)[2,2]b\na b\n(b?a[2,])[2,2]b\n"));
