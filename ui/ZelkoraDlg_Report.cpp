@@ -203,8 +203,8 @@ void CMyZelkoraDlg::OnBnClickedCheckDeterminism() {
     // Not a verdict either: the text is longer than the parser takes.
     CString text;
     text.Format(
-        L" The expression is too long (%zu characters): an expression may have at most "
-        L"%zu characters. ",
+        L" The expression is too long (%zu characters).\r\n"
+        L" An expression may have at most %zu characters. ",
         std::strlen(pszText.get()), kMaxExpressionLength);
     m_richResult.SetWindowText(text);
     return;

@@ -349,8 +349,8 @@ TEST_F(ReportTest, ATextLongerThanTheParserTakesIsSaidToBeTooLong) {
   test_driver::PressButton(*m_dlg, IDOK);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(Lines(),
-            std::vector<std::wstring>{L" The expression is too long (150000 characters): an "
-                                      L"expression may have at most 149999 characters. "});
+            (std::vector<std::wstring>{L" The expression is too long (150000 characters).",
+                                       L" An expression may have at most 149999 characters. "}));
   EXPECT_EQ(out.rfind("warning:the max len of the expressions is 300000(aaaa", 0), 0u) << out;
   EXPECT_LT(LinkIndex(), 0);
 
