@@ -164,8 +164,10 @@ BOOL CEdit::SetReadOnly(BOOL bReadOnly) {
   return TRUE;
 }
 
+// 0 lifts the limit, as the edit control's largest limit does.
 void CEdit::LimitText(int nChars) {
-  if (auto* l = dynamic_cast<LineEditWidget*>(m_hWnd)) l->setMaxLength(nChars > 0 ? nChars : 32767);
+  if (auto* l = dynamic_cast<LineEditWidget*>(m_hWnd))
+    l->setMaxLength(nChars > 0 ? nChars : LineEditWidget::kNoTextLimit);
 }
 
 // ---- combo box --------------------------------------------------------------------------------

@@ -31,6 +31,7 @@ class CEdit : public CWnd {
   void GetSel(int& nStartChar, int& nEndChar) const;
   void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
   BOOL SetReadOnly(BOOL bReadOnly = TRUE);
+  // Most characters a one-line edit takes; 0 lifts the limit (an edit has none until set).
   void LimitText(int nChars = 0);
 };
 

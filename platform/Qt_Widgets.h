@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTextCharFormat>
 #include <QTextEdit>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -117,9 +118,13 @@ class ButtonWidget : public QPushButton, public LayerWindow {
  protected:
   void paintEvent(QPaintEvent* e) override;
 };
+// A one-line edit. The widget alone would cut every text, typed, pasted or set, at 32767
+// characters without a word; this edit takes a text of any length unless the program sets a limit
+// (CEdit::LimitText).
 class LineEditWidget : public QLineEdit, public LayerWindow {
  public:
-  explicit LineEditWidget(QWidget* parent) : QLineEdit(parent) {}
+  static constexpr int kNoTextLimit = std::numeric_limits<int>::max();
+  explicit LineEditWidget(QWidget* parent) : QLineEdit(parent) { setMaxLength(kNoTextLimit); }
 };
 class PlainEditWidget : public QPlainTextEdit, public LayerWindow {
  public:

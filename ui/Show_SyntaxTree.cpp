@@ -111,6 +111,13 @@ CString Show_SyntaxTree::TooLargeText(const wchar_t* pszTask, Tester_Failure nFa
   return text;
 }
 
+Tester_Failure Show_SyntaxTree::ParseFailure(const RegExp_Checker& checker, const char* pszText) {
+  if (checker.m_bSetBudgetRefused) return kTesterSetBudget;
+  if (checker.m_bTooDeep) return kTesterTooDeep;
+  if (pszText != nullptr && !ParserTakesLength(std::strlen(pszText))) return kTesterTextTooLong;
+  return kTesterNotParsed;
+}
+
 CString Show_SyntaxTree::ConflictTitle(const char* pszText) {
   CString title;
   if (pszText != nullptr && std::strlen(pszText) < kTitleTextLimit) {
@@ -141,10 +148,9 @@ unsigned char Show_SyntaxTree::DisplayExpression() {
   Malloc_Ptr<char> pszText(WideToNarrow(m_strExpr));
   Tree_Node* root = pszText != nullptr ? m_pChecker->ParseAndComputeSets(pszText.get()) : nullptr;
   if (root == nullptr) {
-    if (m_pChecker->m_bSetBudgetRefused)
-      MessageBox(TooLargeText(L"show its syntax tree", kTesterSetBudget));
-    else if (m_pChecker->m_bTooDeep)
-      MessageBox(TooLargeText(L"show its syntax tree", kTesterTooDeep));
+    const Tester_Failure nFailure = ParseFailure(*m_pChecker, pszText.get());
+    if (Language_Tester::IsRefusal(nFailure))
+      MessageBox(TooLargeText(L"show its syntax tree", nFailure));
     else
       MessageBox(kNotCorrect);
     m_pChecker.reset();

@@ -187,7 +187,12 @@ void Show_SyntaxTree::OnDiagnosis() {
   checker->m_bExplain = 1;
   Malloc_Ptr<char> pszText(WideToNarrow(text));
   Tree_Node* root = pszText != nullptr ? checker->ParseWithFirstFollowLast(pszText.get()) : nullptr;
-  if (root == nullptr) {
+  const Tester_Failure nFailure =
+      root == nullptr ? ParseFailure(*checker, pszText.get()) : kTesterAnswered;
+  if (Language_Tester::IsRefusal(nFailure)) {
+    // The sub-expression's text, as the items print it, can pass a limit the typed text did not.
+    MessageBox(TooLargeText(L"diagnose", nFailure));
+  } else if (root == nullptr) {
     MessageBox(L" This is not a correct regular expression\xFF01 ");
   } else if (checker->CheckDetermFollowLast(root, 1)) {
     MessageBox(L"The regular expression is deterministic!");

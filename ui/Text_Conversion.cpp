@@ -2,7 +2,9 @@
 //
 // The runtime's own multibyte conversion depends on the locale (in the C locale of this system it
 // refuses every byte above 127); the dialogs need the fixed rule "character code up to 255 <->
-// byte", so the conversion is written out here.
+// byte", so the conversion is written out here. A character above 255 has no byte of its own: it
+// becomes kNoByteChar, which no expression may hold, so the engines see the whole text and refuse
+// it as they refuse any other character outside the syntax.
 #include "ui/Text_Conversion.h"
 
 #include <cstdio>
@@ -21,9 +23,9 @@ char* WideToNarrowText(const wchar_t* s) {
     std::printf("malloc fail");
     return nullptr;
   }
-  for (size_t i = 0; i < n && i + 1 < size; ++i) {
-    if (static_cast<unsigned long>(s[i]) > 255) break;
-    out[i] = static_cast<char>(static_cast<unsigned char>(s[i]));
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned long code = static_cast<unsigned long>(s[i]);
+    out[i] = code > 255 ? kNoByteChar : static_cast<char>(static_cast<unsigned char>(code));
   }
   return out;
 }

@@ -1,12 +1,16 @@
 // Text_Conversion.h: the dialogs' wide text to the engines' 8-bit text and back.
 //
-// Each character up to 255 becomes the byte of the same value and back; a wide text is cut short
-// at its first character above 255 (the engine sees only the text before it). Both dialog classes
-// offer these as their members WideSizeOf, WideToNarrow and NarrowToWide.
+// Each character up to 255 becomes the byte of the same value and back; a character above 255
+// becomes kNoByteChar, so the engines see a text of the same length that does not parse. Both
+// dialog classes offer these as their members WideSizeOf, WideToNarrow and NarrowToWide.
 #ifndef ZELKORA_UI_TEXT_CONVERSION_H
 #define ZELKORA_UI_TEXT_CONVERSION_H
 
 #include <cstddef>
+
+// The byte that stands for a character above 255: the control character SUB, "substitute", which
+// lies outside the expression syntax.
+constexpr char kNoByteChar = '\x1A';
 
 // Bytes of the wide characters of a wide copy of s: sizeof(wchar_t) x strlen(s).
 size_t WideSizeOfText(const char* s);

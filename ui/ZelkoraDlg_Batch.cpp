@@ -8,7 +8,8 @@
 //   1. to count the lines, which sizes the verdict array and is shown in the count label;
 //   2. to record the single-pass verdict of each line (1 deterministic, 0 not or no parse);
 //   3. to run the test with counters, compare, and count the lines that do not parse; only this
-//      pass is timed.
+//      pass is timed. A line the parser refuses as nested deeper than the stack allows is no
+//      syntax error: it is counted apart, and the result names that count when it is not 0.
 // A line of kMaxExpressionBuffer (300000) or more narrow characters counts in the total but is
 // skipped by passes 2 and 3 alike, so the verdict index of both stays in step. One checker serves
 // the whole file: between two lines it hands back the sets, the tree and the letter arrays, so the
@@ -116,6 +117,7 @@ void CMyZelkoraDlg::OnBnClickedTestBatch() {
 
   // Pass 3: the test with counters, timed.
   int nFailed = 0;
+  int nTooDeep = 0;
   const DWORD dwStart = GetTickCount();
   std::unique_ptr<CStdioFile> mFile2 = OpenBatchFile(m_strFile);
   if (!mFile2) return;
@@ -129,7 +131,10 @@ void CMyZelkoraDlg::OnBnClickedTestBatch() {
     Tree_Node* root = text ? pChecker->ParseExpression(text.get(), 1) : nullptr;
     if (!root) {
       // Pass 2 gave this line the verdict 0; no message for it.
-      ++nFailed;
+      if (pChecker->m_bTooDeep)
+        ++nTooDeep;
+      else
+        ++nFailed;
     } else {
       const bool bIsDeterm = pChecker->CheckDetermCounting(root, 0, 1.0, &dReturn, 0, 1);
       if ((bIsDeterm ? 1 : 0) != verdicts[i]) MessageBox(str);
@@ -141,9 +146,13 @@ void CMyZelkoraDlg::OnBnClickedTestBatch() {
   mFile2->Close();
 
   char szResult[300];
-  std::snprintf(szResult, sizeof szResult,
-                " Get non-deterministic regular expression:%d \r\n span time:%ld ", nFailed,
-                static_cast<long>(dwSpan));
+  int nLength = std::snprintf(szResult, sizeof szResult,
+                              " Get non-deterministic regular expression:%d \r\n span time:%ld ",
+                              nFailed, static_cast<long>(dwSpan));
+  if (nTooDeep > 0 && nLength > 0 && static_cast<size_t>(nLength) < sizeof szResult)
+    std::snprintf(szResult + nLength, sizeof szResult - static_cast<size_t>(nLength),
+                  "\r\n not tested, nested deeper than the stack of this process allows:%d ",
+                  nTooDeep);
   Malloc_Ptr<wchar_t> pszWide(NarrowToWide(szResult));
   if (pszWide) GetDlgItem(IDC_RESULT_DETERM_PL)->SetWindowText(pszWide.get());
 }

@@ -199,6 +199,16 @@ void CMyZelkoraDlg::OnBnClickedCheckDeterminism() {
     m_richResult.SetWindowText(text);
     return;
   }
+  if (root == nullptr && pszText != nullptr && !ParserTakesLength(std::strlen(pszText.get()))) {
+    // Not a verdict either: the text is longer than the parser takes.
+    CString text;
+    text.Format(
+        L" The expression is too long (%zu characters).\r\n"
+        L" An expression may have at most %zu characters. ",
+        std::strlen(pszText.get()), kMaxExpressionLength);
+    m_richResult.SetWindowText(text);
+    return;
+  }
   if (root == nullptr) {
     m_richResult.SetWindowText(L" This is not a correct regular expression\xFF01 ");
     return;

@@ -86,4 +86,47 @@ TEST_F(EditPasteTest, PasteTakesTheClipboardTextOnceWhateverItsOwnerDoes) {
   }
 }
 
+// A one-line edit cuts no text short, however it arrives: its widget alone would keep 32767
+// characters of it. A limit applies only where the program sets one, and 0 lifts it.
+TEST_F(EditPasteTest, OneLineEditTakesATextOfAnyLength) {
+  const std::wstring longText = std::wstring(149999, L'a') + L"b";
+  struct Row {
+    const char* name;
+    void (*enter)(LayerTestDialog&, const std::wstring&);
+  } const rows[] = {
+      {"pasted with Ctrl+V",
+       [](LayerTestDialog& d, const std::wstring& t) {
+         test_driver::PasteText(d, kLineEditId, t.c_str());
+       }},
+      {"typed as one input",
+       [](LayerTestDialog& d, const std::wstring& t) {
+         test_driver::TypeText(d, kLineEditId, t.c_str());
+       }},
+      {"set by the program",
+       [](LayerTestDialog& d, const std::wstring& t) { d.m_line.SetWindowText(t.c_str()); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    LayerTestDialog dlg;
+    ASSERT_TRUE(dlg.Create(kTestDialogId));
+    dlg.ShowWindow(SW_SHOW);
+    r.enter(dlg, longText);
+    const std::wstring shown = EditText(dlg.m_line).Std();
+    EXPECT_EQ(shown.size(), longText.size());
+    EXPECT_TRUE(shown == longText);
+    dlg.UpdateData(TRUE);
+    EXPECT_EQ(dlg.m_strLine.GetLength(), int(longText.size()));
+  }
+
+  LayerTestDialog dlg;
+  ASSERT_TRUE(dlg.Create(kTestDialogId));
+  dlg.ShowWindow(SW_SHOW);
+  dlg.m_line.LimitText(3);
+  test_driver::PasteText(dlg, kLineEditId, L"abcd");
+  EXPECT_EQ(EditText(dlg.m_line).Std(), L"abc");
+  dlg.m_line.LimitText(0);
+  test_driver::PasteText(dlg, kLineEditId, longText.c_str());
+  EXPECT_EQ(EditText(dlg.m_line).GetLength(), int(longText.size()) + 3);
+}
+
 }  // namespace

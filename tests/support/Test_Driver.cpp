@@ -3,6 +3,7 @@
 #include "tests/support/Test_Driver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -101,6 +102,28 @@ void TypeText(CWnd& dlg, int nID, LPCTSTR text) {
   } else if (auto* r = dynamic_cast<RichEditWidget*>(w)) {
     r->InsertTyped(t);
   }
+}
+
+void TypeKeys(CWnd& dlg, int nID, LPCTSTR text) {
+  QWidget* w = Control(dlg, nID);
+  if (!w) return;
+  w->setFocus(Qt::OtherFocusReason);
+  for (char32_t code : ToQt(text).toUcs4()) {
+    // Letters and digits carry their own key (Qt's key codes are their upper-case codes); any
+    // other character arrives as text alone.
+    const bool bLetter = (code >= U'a' && code <= U'z') || (code >= U'A' && code <= U'Z');
+    const bool bDigit = code >= U'0' && code <= U'9';
+    const int key = bLetter ? int(code & ~char32_t(0x20)) : bDigit ? int(code) : Qt::Key_unknown;
+    SendKey(w, key, Qt::NoModifier, QString::fromUcs4(&code, 1));
+  }
+}
+
+void PasteText(CWnd& dlg, int nID, LPCTSTR text) {
+  QWidget* w = Control(dlg, nID);
+  if (!w) return;
+  w->setFocus(Qt::OtherFocusReason);
+  QApplication::clipboard()->setText(ToQt(text));
+  SendKey(w, Qt::Key_V, Qt::ControlModifier);
 }
 
 void ClickTab(CWnd& dlg, int nID, int nItem) {

@@ -25,6 +25,11 @@ void PressKey(CWnd& dlg, Key key);
 void PressKeyAtFocus(Key key);
 // Gives the control the focus and types the text at its caret, as the user would (or pastes it).
 void TypeText(CWnd& dlg, int nID, LPCTSTR text);
+// Gives the control the focus and types the text key by key: one key press and release for each
+// character, carrying that character, as a keyboard (or an input method) delivers it.
+void TypeKeys(CWnd& dlg, int nID, LPCTSTR text);
+// Gives the control the focus, puts the text on the clipboard and pastes it with Ctrl+V.
+void PasteText(CWnd& dlg, int nID, LPCTSTR text);
 // Clicks the tab at index nItem of the tab control.
 void ClickTab(CWnd& dlg, int nID, int nItem);
 // Chooses entry nIndex of a combo box as the user would.

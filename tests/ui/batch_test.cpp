@@ -2,6 +2,7 @@
 // dialog ("..."), "Test Batch Expressions" is pressed, and the count label, the result edit and the
 // message boxes shown (in order) are read back. Each test writes its own small batch file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cctype>
 #include <cstdio>
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "checker/Deep_Stack.h"
 #include "platform/Platform.h"
+#include "tests/support/Low_Stack_Run.h"
 #include "tests/support/Test_Driver.h"
 #include "tests/ui/Ui_Test_Util.h"
 #include "ui/ZelkoraDlg.h"
@@ -209,6 +212,48 @@ INSTANTIATE_TEST_SUITE_P(Files, BatchFileTest, ::testing::ValuesIn(kCases),
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });
+
+// A line refused as nested deeper than the stack allows is no syntax error: it is counted apart
+// and named in the result, not added to the lines that do not parse. The refusal needs a program
+// started under a low stack limit: the test below runs in such a child.
+TEST(BatchUnderLowStack, LinesTooDeepForTheStackAreCountedApart) {
+  int nExit = -1;
+  const std::string out = test_support::RunUnderLowStack("BatchUnderLowLimit.*", &nExit);
+  EXPECT_EQ(nExit, 0) << out;
+  EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+  EXPECT_EQ(out.find("SKIPPED"), std::string::npos) << out;
+}
+
+const std::string kDeepLinesFile =
+    "ab\na" + std::string(5000, '*') + "\na b\n" + std::string(5000, 'a') + "\na+a\n";
+
+class BatchUnderLowLimit : public BatchTest {};
+
+// Run by the test above in a process with a low stack; skipped in a normal run.
+TEST_F(BatchUnderLowLimit, TooDeepLinesAreCountedApart) {
+  if (DeepestWalkLevels() >= 5000) GTEST_SKIP() << "runs under a low stack limit only";
+  Choose(WriteFile("batch.txt", kDeepLinesFile));
+  testing::internal::CaptureStdout();  // the parser's failure lines
+  RunBatch();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_EQ(Text(IDC_STATIC_TOTAL), Total(5));
+  const std::string result = Printable(Text(IDC_RESULT_DETERM_PL));
+  EXPECT_TRUE(std::regex_match(
+      result,
+      std::regex("^ Get non-deterministic regular expression:1 \\\\x0d\\\\x0a span time:\\d+ "
+                 "\\\\x0d\\\\x0a not tested, nested deeper than the stack of this process "
+                 "allows:2 $")))
+      << result;
+}
+
+// Under the stack the program starts with, the same lines are tested, and the result has no
+// third line.
+TEST_F(BatchTest, DeepLinesAreTestedUnderTheProgramsStack) {
+  Choose(WriteFile("batch.txt", kDeepLinesFile));
+  RunBatch();
+  EXPECT_EQ(FailureCount(), 1) << Printable(Text(IDC_RESULT_DETERM_PL));
+}
 
 TEST_F(BatchTest, ASecondRunOnThePageStartsAfresh) {
   Choose(WriteFile("batch.txt", "ab\n(b?a!)[2,2]b\na b\n(b?a[2,])[2,2]b\n"));

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "checker/RegExp_Checker.h"
 #include "platform/Platform.h"
 #include "tests/support/Test_Driver.h"
 #include "tests/ui/Ui_Test_Util.h"
@@ -118,6 +119,42 @@ TEST_F(EquivalenceTest, ReadsTheEditsAsTheyStandAtEachPress) {
   CString s;
   m_dlg->GetDlgItemText(IDC_LANG2, s);
   EXPECT_EQ(s, L"a");
+}
+
+// Both fields take a pasted text whole, however long: the tester compares the texts as pasted,
+// and the parser's own limit speaks for a text longer than it takes.
+TEST_F(EquivalenceTest, PastedTextsAreComparedWhole) {
+  const std::wstring a32767(32767, L'a');
+  const std::wstring longest(kMaxExpressionLength, L'a');
+  const std::wstring tooLong(kMaxExpressionLength + 1, L'a');
+  struct Row {
+    const char* name;
+    std::wstring first, second;
+    const wchar_t* answer;
+  } const rows[] = {
+      {"past 32767 characters", a32767 + L"b", a32767 + L"c", L"Not equal\n"},
+      {"the longest text the parser takes", longest, longest.substr(1) + L"b", L"Not equal\n"},
+      {"the longest text against itself", longest, longest, L"Equal\n"},
+      {"one character too many", tooLong, L"a",
+       L"The first expression is too large to compare: its text is longer than 149999 "
+       L"characters."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    m_responder->Clear();
+    m_dlg->m_editLang1.SetWindowText(L"");
+    m_dlg->m_editLang2.SetWindowText(L"");
+    test_driver::PasteText(*m_dlg, IDC_LANG1, r.first.c_str());
+    test_driver::PasteText(*m_dlg, IDC_LANG2, r.second.c_str());
+    testing::internal::CaptureStdout();  // the parser's warning on the text too long
+    test_driver::PressButton(*m_dlg, IDC_TEST_LANGUAGE);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(m_responder->MessageTexts().size(), 1u);
+    EXPECT_EQ(m_responder->MessageTexts()[0].Std(), r.answer);
+    CString first;
+    m_dlg->GetDlgItemText(IDC_LANG1, first);
+    EXPECT_EQ(first.GetLength(), int(r.first.size()));
+  }
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <cwchar>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "tests/support/Test_Driver.h"
+#include "tests/ui/Ui_Test_Util.h"
 #include "ui/About_Dlg.h"
 #include "ui/Show_SyntaxTree.h"
 #include "ui/Zelkora.h"
@@ -332,7 +334,9 @@ TEST(ProgramStart, RunsTheMainDialogModallyAndEndsWithEscape) {
   EXPECT_EQ(responder.History()[0].caption, L"102");
 }
 
-TEST(TextConversion, WideToNarrowStopsAtAUnitAbove255AndNarrowToWideWidensEachByte) {
+// A character above 255 becomes the substitute byte 0x1A, which the parser refuses; the text keeps
+// its length.
+TEST(TextConversion, WideToNarrowKeepsEveryCharacterAndNarrowToWideWidensEachByte) {
   struct Row {
     const wchar_t* wide;
     const char* narrow;
@@ -340,13 +344,15 @@ TEST(TextConversion, WideToNarrowStopsAtAUnitAbove255AndNarrowToWideWidensEachBy
       {L"a+b*", "a+b*"},
       {L"ab\x4E2D"
        L"cd",
-       "ab"},
+       "ab\x1A"
+       "cd"},
       {L"", ""},
       {L"\xE9\xFF"
        L"x",
        "\xE9\xFF"
        "x"},
-      {L"\x100", ""},
+      {L"\x100", "\x1A"},
+      {L"a\x1F600\x1F600", "a\x1A\x1A"},
   };
   for (const Row& r : rows) {
     char* n = CMyZelkoraDlg::WideToNarrow(r.wide);
@@ -369,11 +375,67 @@ TEST(TextConversion, WideToNarrowStopsAtAUnitAbove255AndNarrowToWideWidensEachBy
 
   // The syntax-tree window converts the same way.
   char* n = Show_SyntaxTree::WideToNarrow(L"ab\x4E2D");
-  EXPECT_STREQ(n, "ab");
+  EXPECT_STREQ(n, "ab\x1A");
   std::free(n);
   w = Show_SyntaxTree::NarrowToWide("\xFF");
   EXPECT_STREQ(w, L"\xFF");
   std::free(w);
+}
+
+// Typed at the keyboard, a character above U+00FF makes the expression incorrect, as any character
+// outside the syntax does, on every page and in the syntax-tree window: the engines see the whole
+// text, not the text before that character.
+class CharacterAbove255Test : public Main_Dialog_Test<> {
+ protected:
+  static std::vector<std::wstring> Texts(const std::vector<CString>& texts) {
+    std::vector<std::wstring> out;
+    for (const CString& s : texts) out.push_back(s.Std());
+    return out;
+  }
+};
+
+TEST_F(CharacterAbove255Test, MakesTheExpressionIncorrectOnEveryPage) {
+  const wchar_t kNotCorrect[] = L" This is not a correct regular expression\xFF01 ";
+  struct Row {
+    const wchar_t* typed;
+    const wchar_t* head;  // the text before the character, an expression of its own
+  } const rows[] = {
+      {L"a+a\x4E2D"
+       L"b",
+       L"a+a"},
+      {L"ab\x1F600", L"ab"},
+      {L"a[1,2]\x4E2D", L"a[1,2]"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "row " << (&r - rows));
+    test_driver::ClickTab(*m_dlg, IDC_TAB, 0);
+    test_driver::PressButton(*m_dlg, IDC_CLEAR);
+    test_driver::TypeKeys(*m_dlg, IDC_EXPRESSION, r.typed);
+    CString typed;
+    m_dlg->GetDlgItemText(IDC_EXPRESSION, typed);
+    ASSERT_EQ(typed.Std(), r.typed);
+
+    m_responder->Clear();
+    test_driver::PressButton(*m_dlg, IDOK);
+    CString pane;
+    m_dlg->m_richResult.GetWindowText(pane);
+    EXPECT_EQ(pane.Std(), kNotCorrect);
+
+    test_driver::PressButton(*m_dlg, IDC_SHOW_SYNTAX_TREE);
+    EXPECT_EQ(Texts(m_responder->MessageTexts()), std::vector<std::wstring>{kNotCorrect});
+    ASSERT_NE(m_dlg->m_pSyntaxTreeDlg, nullptr);
+    EXPECT_FALSE(m_dlg->m_pSyntaxTreeDlg->IsWindowVisible());
+
+    // A text that does not parse is "Not equal" to any other, the text before the character too.
+    test_driver::ClickTab(*m_dlg, IDC_TAB, 2);
+    m_dlg->m_editLang1.SetWindowText(L"");
+    m_dlg->m_editLang2.SetWindowText(L"");
+    test_driver::TypeKeys(*m_dlg, IDC_LANG1, r.typed);
+    test_driver::TypeKeys(*m_dlg, IDC_LANG2, r.head);
+    m_responder->Clear();
+    test_driver::PressButton(*m_dlg, IDC_TEST_LANGUAGE);
+    EXPECT_EQ(Texts(m_responder->MessageTexts()), std::vector<std::wstring>{L"Not equal\n"});
+  }
 }
 
 }  // namespace

@@ -341,6 +341,28 @@ TEST_F(ReportTest, ATextThatDoesNotParseIsSaidToBeIncorrect) {
   EXPECT_TRUE(m_responder->MessageTexts().empty());
 }
 
+// A text longer than the parser takes is no incorrect expression: the pane says it is too long and
+// how long an expression may be; the parser's own warning goes to standard output as ever.
+TEST_F(ReportTest, ATextLongerThanTheParserTakesIsSaidToBeTooLong) {
+  const std::wstring tooLong(kMaxExpressionLength + 1, L'a');
+  test_driver::PasteText(*m_dlg, IDC_EXPRESSION, tooLong.c_str());
+  testing::internal::CaptureStdout();
+  test_driver::PressButton(*m_dlg, IDOK);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Lines(),
+            (std::vector<std::wstring>{L" The expression is too long (150000 characters).",
+                                       L" An expression may have at most 149999 characters. "}));
+  EXPECT_EQ(out.rfind("warning:the max len of the expressions is 300000(aaaa", 0), 0u) << out;
+  EXPECT_LT(LinkIndex(), 0);
+
+  // One character less is an expression like any other.
+  test_driver::PressButton(*m_dlg, IDC_CLEAR);
+  test_driver::PasteText(*m_dlg, IDC_EXPRESSION, tooLong.substr(1).c_str());
+  test_driver::PressButton(*m_dlg, IDOK);
+  EXPECT_EQ(Lines(), std::vector<std::wstring>{kDeterministic});
+  EXPECT_TRUE(m_responder->MessageTexts().empty());
+}
+
 // A diagnosis that no row of the case table matches: the verdict and the expression, no set read
 // (the set arrays are gone), no link, and a link of an earlier report explains nothing any more.
 TEST_F(ReportTest, ADiagnosisOutsideTheCaseTableShowsTheVerdictAndTheExpressionOnly) {

@@ -437,6 +437,37 @@ TEST_F(SyntaxTreeTest, PaneReachedByTabShowsNoSelectionLeftByTheColouring) {
   EXPECT_TRUE(test_driver::ShowsSelection(Win().m_richExpr));
 }
 
+// A text longer than the parser takes is told so, not taken for an incorrect one: the typed text
+// of a display, and the text a sub-expression prints to for "Diagnosis".
+TEST_F(SyntaxTreeTest, ATextTooLongToParseIsToldSo) {
+  const std::wstring tooLong(kMaxExpressionLength + 1, L'a');
+  test_driver::PasteText(*m_dlg, IDC_EXPRESSION, tooLong.c_str());
+  testing::internal::CaptureStdout();
+  test_driver::PressButton(*m_dlg, IDC_SHOW_SYNTAX_TREE);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::wstring>{L"The expression is too large to show its syntax "
+                                       L"tree: its text is longer than 149999 characters."}));
+  EXPECT_FALSE(Win().IsWindowVisible());
+
+  // a, 50000 stars, a: shown, and printed (a*)* ... with 150000 characters; its root's
+  // sub-expression is that text, one character too long to parse again.
+  test_driver::PressButton(*m_dlg, IDC_CLEAR);
+  test_driver::PasteText(*m_dlg, IDC_EXPRESSION, (L"a" + std::wstring(50000, L'*') + L"a").c_str());
+  testing::internal::CaptureStdout();
+  m_responder->Clear();
+  test_driver::PressButton(*m_dlg, IDC_SHOW_SYNTAX_TREE);
+  ASSERT_TRUE(Win().IsWindowVisible());
+  EXPECT_EQ(Win().m_strExpr.GetLength(), 150000);
+  test_driver::ChooseComboItem(Win(), IDC_TREE_MODE, 1);
+  const std::wstring diagnosis = Command(Tree().GetRootItem(), ID_DIAGNOSIS);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(diagnosis,
+            L"The expression is too large to diagnose: its text is longer than 149999 characters.");
+  // Its left operand prints within the limit and is diagnosed.
+  EXPECT_EQ(Command(ItemAt({0}), ID_DIAGNOSIS), L"The regular expression is deterministic!");
+}
+
 // A title is left without the conflict text from 70 characters on.
 TEST_F(SyntaxTreeTest, LongConflictTextIsLeftOutOfTheTitle) {
   std::wstring exactly69(34, L'a');  // a...a+a...a: 34 + 1 + 34 characters
