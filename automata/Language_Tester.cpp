@@ -21,19 +21,11 @@ namespace {
 // bounds, for the answers that depend on the language and its minimal automaton alone.
 enum Unfolding { kWrittenText, kNestedText };
 
-// Hands back the checker's sets and tree, so that it can parse again.
-void DropTree(RegExp_Checker* pChecker) {
-  pChecker->FreeAllSets();
-  pChecker->FreeTree(pChecker->m_pRoot);
-  pChecker->m_pRoot = nullptr;
-}
-
 // Why a parse of pszText gave no tree: the set budget, the text's length or the text itself.
 Tester_Failure ParseFailure(const RegExp_Checker* pChecker, const char* pszText) {
   if (pChecker->m_bSetBudgetRefused) return kTesterSetBudget;
   if (pChecker->m_bTooDeep) return kTesterTooDeep;
-  if (!ParserTakesLength(strlen(pszText)))
-    return kTesterTextTooLong;
+  if (!ParserTakesLength(strlen(pszText))) return kTesterTextTooLong;
   return kTesterNotParsed;
 }
 
@@ -58,7 +50,7 @@ Tester_Failure PrepareCounterFree(RegExp_Checker* pChecker, const char* pszText,
       free(pszNested);
     }
   }
-  DropTree(pChecker);
+  pChecker->ReleaseParse();
   if (!pszPlain) return kTesterPlainTooLong;
   if (!pChecker->ParseWithGlushkovSets(pszPlain)) {
     const Tester_Failure failure = ParseFailure(pChecker, pszPlain);
@@ -100,7 +92,7 @@ Tester_Failure BuildMinimal(RegExp_Checker* pChecker, Glushkov_Automaton* pGlush
     pMinimize->Minimize(pDFA);
     bBuilt = !pMinimize->m_bTooLarge;
   }
-  DropTree(pChecker);
+  pChecker->ReleaseParse();
   pGlushkov->ClearGlushkov();
   pDFA->ClearDFA();
   return bBuilt ? kTesterAnswered : kTesterAutomatonTooLarge;
@@ -151,8 +143,7 @@ const char* Language_Tester::RefusalText(Tester_Failure nFailure) {
       "its position sets would take more than " +
       std::to_string(static_cast<long long>(RegExp_Checker::kMaxSetRecords)) + " records";
   static const std::string plainTooLong = "written without counters it would be longer than " +
-                                          std::to_string(kMaxExpressionLength) +
-                                          " characters";
+                                          std::to_string(kMaxExpressionLength) + " characters";
   static const std::string textTooLong =
       "its text is longer than " + std::to_string(kMaxExpressionLength) + " characters";
   switch (nFailure) {

@@ -52,9 +52,7 @@ Row Measure(const std::string& expr) {
     return row;
   }
   char* plain = ck->ExpandToPlainText(ck->m_pRoot);
-  ck->FreeAllSets();
-  ck->FreeTree(ck->m_pRoot);
-  ck->m_pRoot = nullptr;
+  ck->ReleaseParse();
   if (!plain || !ck->ParseAndComputeSets(plain)) {
     std::free(plain);
     delete ck;
@@ -158,9 +156,7 @@ Three_Times MinimiseThreeWays(const std::string& expr, bool bMoore) {
   RegExp_Checker ck;
   if (!ck.ParseAndComputeSets(expr.c_str())) return row;
   char* plain = ck.ExpandToPlainText(ck.m_pRoot);
-  ck.FreeAllSets();
-  ck.FreeTree(ck.m_pRoot);
-  ck.m_pRoot = nullptr;
+  ck.ReleaseParse();
   if (!plain || !ck.ParseAndComputeSets(plain)) {
     std::free(plain);
     return row;

@@ -36,8 +36,8 @@ void FreeParseBuffers(RegExp_Checker& ck);
 // ---- Set budget (Set_Budget.cpp) ----
 
 // True when the current tree's sets fit the budget (CountSetRecords); otherwise prints the line,
-// frees the tree and the parse buffers, sets m_pRoot to null, sets m_bSetBudgetRefused and
-// returns false.
+// releases the parse (ReleaseParse) and the parse buffers, sets m_bSetBudgetRefused and returns
+// false.
 bool SetsFitBudget(RegExp_Checker& ck);
 // The same for ParseWithGlushkovSets: the records of the positions and of the automaton's
 // transitions (CountGlushkovRecords).

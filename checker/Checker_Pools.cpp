@@ -367,6 +367,12 @@ void RegExp_Checker::FreeAllSets() {
 
 void RegExp_Checker::FreeFirstLastSets() { FreeSetArrays(*this, {&m_pFirst, &m_pLast}); }
 
+void RegExp_Checker::ReleaseParse() {
+  FreeAllSets();
+  FreeTree(m_pRoot);
+  m_pRoot = nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Second checker
 

@@ -4,8 +4,9 @@
 // Wood's characterisation of deterministic (one-unambiguous) expressions, extended to counters:
 //
 //   - two context values travel down: whether the node lies inside an iteration, and a factor
-//     (1.0 at the root, -1.0 below a star or an unbounded counter, multiplied by the upper bound n
-//     below a counter, 1.0 again for an operand of a concatenation that is not nullable);
+//     (1.0 at the root, -1.0 below a star or an unbounded counter, multiplied by the copies a
+//     counter reads at most below it, 1.0 again for an operand of a concatenation that is not
+//     nullable);
 //   - each node's First and FollowLast sets are built from its children's sets, whose chains are
 //     moved up by splicing; copies are made only of First sets, by the unions with First at a
 //     star, a counter and a concatenation with a nullable right part (a copy of a FollowLast set
@@ -17,7 +18,9 @@
 // Examples: a+a clashes at the union (two First sets share a), a*a at the concatenation (the
 // FollowLast set of a* meets the First set of a), (aa?)* inside the star (a? may be skipped, so a
 // may follow a). a[2,2]a is deterministic: n = m and the body's flex 1.0 is below the ratio 2.0,
-// so the counter cannot follow itself and its FollowLast set stays empty.
+// so the counter cannot follow itself and its FollowLast set stays empty. The rules of a counter
+// are those of Counter_Rules.h, which every test with counters shares: (a+b[2,3])[3,2]a reads
+// three copies, its body's flex 1.5 reaches their ratio 1.5, and it fails at the last a.
 //
 // A symbol that occurs once in the whole expression can never clash: it never enters a set.
 // The first clash ends the walk; every level returns false at once and the sets built so far stay
@@ -78,7 +81,7 @@ struct CountingStep {
     // The node's First slot is taken before the comparison: a clash leaves it empty, the
     // operands' sets where the report reads them.
     PutSet(ck, first, ck.TakeInfo());
-    if (HasElements(*firstR) && w.LettersClash(*firstL, *firstR))
+    if (HasElements(*firstR) && ck.HasCommonLetter(*firstL, *firstR))
       return Conflict(kKindFirst, kKindFirst, false);
     w.UnionSetsUp(first, followLast, L, R);
     return true;
@@ -101,10 +104,10 @@ struct CountingStep {
     Pos_Set* firstR = FirstOf(R);
     Pos_Set* followL = FollowLastOf(L);
     Pos_Set* followR = FollowLastOf(R);
-    if (HasElements(*firstR) && HasElements(*followL) && w.LettersClash(*firstR, *followL))
+    if (HasElements(*firstR) && HasElements(*followL) && ck.HasCommonLetter(*firstR, *followL))
       return Conflict(kKindFollowLast, kKindFirst, false);
     if (HasElements(*firstR) && HasElements(*firstL) && bLeftNullable &&
-        w.LettersClash(*firstL, *firstR))
+        ck.HasCommonLetter(*firstL, *firstR))
       return Conflict(kKindSkippable, kKindSkippable, false);
     if (bInIteration == 1) {
       if (!bLeftNullable && bRightNullable && ck.HasCommonLetter(*firstR, *firstL))

@@ -8,11 +8,10 @@
 // the tree of ParseAndComputeSets or ParseWithFirstFollowLast. On the tree of ParseExpression both
 // flags are 0: nothing is in an iteration and no counter wraps around, so (aa?)* passes there.
 //
-// Where its verdict parts from the live test's, the repeat flag does: ComputeFlex hands the
-// factor of a concatenation to an operand when the other operand is nullable (the live test: when
-// the operand itself is), and holds a counter's body against the ratio of its upper bound (the
-// live test: of its lower bound), which matters only when the upper bound is below the lower one.
-// Below a star, ((a[2,2])?a) gives a[2,2] the factor 1.0 here and -1.0 in the live test.
+// Where its verdict parts from the live test's, the repeat flag does. Both read a counter by the
+// rules of Counter_Rules.h, but ComputeFlex hands the factor of a concatenation to an operand when
+// the other operand is nullable (the live test: when the operand itself is). Below a star,
+// ((a[2,2])?a) gives a[2,2] the factor 1.0 here and -1.0 in the live test.
 //
 // One post-order walk: the operands are tested first, then the node's sets are compared and built
 // from theirs (Determ_Walk.h). Every symbol enters First, also one that occurs once; that changes
@@ -61,7 +60,7 @@ struct FlagsStep {
       if (ck.HasCommonLetter(ck.m_pFollowLast[L->pInfo->nNodeNum], firstR))
         return Conflict(kKindIterFollowLast, kKindIterFirst, true);
     }
-    if (HasElements(firstR) && w.LettersClash(firstL, firstR))
+    if (HasElements(firstR) && ck.HasCommonLetter(firstL, firstR))
       return Conflict(kKindFirst, kKindFirst, false);
     w.UnionSetsUp(first, followLast, L, R);
     return true;
@@ -79,10 +78,10 @@ struct FlagsStep {
     Pos_Set firstR = ck.m_pFirst[R->pInfo->nNodeNum];
     Pos_Set followL = ck.m_pFollowLast[L->pInfo->nNodeNum];
     Pos_Set followR = ck.m_pFollowLast[R->pInfo->nNodeNum];
-    if (HasElements(firstR) && HasElements(followL) && w.LettersClash(firstR, followL))
+    if (HasElements(firstR) && HasElements(followL) && ck.HasCommonLetter(firstR, followL))
       return Conflict(kKindFollowLast, kKindFirst, false);
     if (bLeftNullable && HasElements(firstL) && HasElements(firstR) &&
-        w.LettersClash(firstL, firstR))
+        ck.HasCommonLetter(firstL, firstR))
       return Conflict(kKindSkippable, kKindSkippable, false);
     if (node->pInfo->bInIter == 1) {
       if (!bLeftNullable && bRightNullable && ck.HasCommonLetter(firstR, firstL))

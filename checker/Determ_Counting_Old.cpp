@@ -67,7 +67,7 @@ struct OldStep {
       return false;
     Pos_Set firstL = ck.m_pFirst[L->pInfo->nNodeNum];
     Pos_Set firstR = ck.m_pFirst[R->pInfo->nNodeNum];
-    if (HasElements(firstR) && w.LettersClash(firstL, firstR))
+    if (HasElements(firstR) && ck.HasCommonLetter(firstL, firstR))
       return Conflict(kKindFirst, kKindFirst);
     w.UnionSetsUp(first, followLast, L, R);
     return SelfFollows();
@@ -86,10 +86,10 @@ struct OldStep {
     Pos_Set firstL = ck.m_pFirst[L->pInfo->nNodeNum];
     Pos_Set firstR = ck.m_pFirst[R->pInfo->nNodeNum];
     Pos_Set followL = ck.m_pFollowLast[L->pInfo->nNodeNum];
-    if (HasElements(firstR) && HasElements(followL) && w.LettersClash(firstR, followL))
+    if (HasElements(firstR) && HasElements(followL) && ck.HasCommonLetter(firstR, followL))
       return Conflict(kKindFollowLast, kKindFirst);
     if (bLeftNullable && HasElements(firstL) && HasElements(firstR) &&
-        w.LettersClash(firstL, firstR))
+        ck.HasCommonLetter(firstL, firstR))
       return Conflict(kKindSkippable, kKindSkippable);
     w.ConcatSetsUp(first, followLast, L, R);
     return SelfFollows();

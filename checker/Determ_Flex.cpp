@@ -7,26 +7,27 @@
 // children's chains up into the parent (copies only where a union with First is needed), and
 // checks at each operator whether two positions with the same symbol could compete:
 //
-//   T1, letter clash: two sets (or one joined chain) that hold the same symbol. a+a and ab+ac
-//      fail at the union, a?a and a*a at the concatenation.
+//   T1, letter clash: two sets that hold the same symbol. a+a and ab+ac fail at the union, a?a
+//      and a*a at the concatenation.
 //   T2, position clash, at an iteration over a body K: a symbol in FollowLast(K) that First(K)
 //      holds at another position. (aa*)* fails: after the second a the first may come again;
 //      (a*b?)* passes, since the positions that may follow the end of its body, a1 and b2, are
 //      the body's first positions themselves.
 //
 // Beside the sets a flex value travels up (1.0 for a leaf, -1.0 for "unbounded") and, with the
-// factor that travels down (the product of the upper bounds of the enclosing counters, -1.0 below
+// factor that travels down (the product of the copy counts of the enclosing counters, -1.0 below
 // a star), decides whether a counter may follow itself (its repeat flag): a[2,2]a passes because
 // the counter's ratio 2.0 is above its body's flex 1.0, a[2,3]a fails because n > m. A body of
 // unbounded length (a negative flex) reaches every ratio but the infinite one of a counter read
 // once: (b?a!)[2,2]b fails (aa is one copy or two, so the next b may start the second copy or
-// end the word), (b?a!)[1,1]b passes. The repeat rule and the flex of a union are the ones
-// CheckDetermCounting uses (RepeatRatio, FlexReachesRatio, UnionFlex).
+// end the word), (b?a!)[1,1]b passes. A counter's rules are those of every test with counters
+// (Counter_Rules.h), and so is the flex of a union (UnionFlex).
 //
 // Iterations: '*', an unbounded counter e[m,] and '!' (one or more, e[1,]) test their body with
 // the factor -1.0, set no bound on the flex (-1.0), run T2 and wrap their FollowLast around to
-// their First; a bounded counter runs T2 when its upper bound is above 1. A counter with upper
-// bound 0 denotes at most the empty word: the walk stops there with true, its body unvisited.
+// their First; a bounded counter runs T2 when it reads its body twice or more. A counter with
+// upper bound 0 denotes at most the empty word: the walk stops there with true, its body
+// unvisited.
 //
 // Every FollowLast set the test leaves in a slot has had its repeated positions of a letter
 // removed (DedupSetByLetter), and that removal changes nothing the second time: a set that is
@@ -35,11 +36,12 @@
 //
 // The test records nothing about where a clash is: the verdict is its only result. Records come
 // from the checker's pool; the caller hands every set and the tree back afterwards. Cost: one
-// pass, linear in the tree times the sizes of the sets joined; each T1 or T2 clears or fills the
-// 128-entry table once. The recursion is as deep as the tree; the program runs with the deep
+// pass, linear in the tree times the sizes of the sets joined; each T1 or T2 is one pass over the
+// two sets (SetsShareLetter). The recursion is as deep as the tree; the program runs with the deep
 // stack of Deep_Stack.h.
 
 #include "checker/Checker_Internals.h"
+#include "checker/Counter_Rules.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -49,39 +51,15 @@ namespace {
 struct FlexSets {
   RegExp_Checker& ck;
 
-  // T1 on one joined chain: true when a letter occurs twice.
-  bool LetterRepeats(Pos_Set set) {
-    for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = 0;
-    for (Node_Info* e = ChainOf(set); e != nullptr; e = e->pNext) {
-      if (!InLetterTable(e->nLetter)) continue;
-      if (ck.m_nLetterMark[e->nLetter] != 0) return true;
-      ck.m_nLetterMark[e->nLetter] = 1;
-    }
-    return false;
-  }
-
-  // T1 on two sets: true when an element of scanned has a letter of marked.
+  // T1: an element of scanned has a letter of marked.
   bool LettersClash(Pos_Set marked, Pos_Set scanned) {
-    for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = 0;
-    for (Node_Info* e = ChainOf(marked); e != nullptr; e = e->pNext)
-      if (InLetterTable(e->nLetter)) ck.m_nLetterMark[e->nLetter] = 1;
-    for (Node_Info* e = ChainOf(scanned); e != nullptr; e = e->pNext)
-      if (InLetterTable(e->nLetter) && ck.m_nLetterMark[e->nLetter] != 0) return true;
-    return false;
+    return ck.SetsShareLetter(marked, scanned, false, nullptr);
   }
 
-  // T2 for an iteration over a body: true when FollowLast(body) holds a letter that First(body)
-  // holds at another position (the later element of a letter in First counts).
+  // T2 for an iteration over a body: FollowLast(body) holds a letter that First(body) holds at
+  // another position.
   bool PositionsClash(Pos_Set first, Pos_Set followLast) {
-    for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = -1;
-    for (Node_Info* e = ChainOf(first); e != nullptr; e = e->pNext)
-      if (InLetterTable(e->nLetter)) ck.m_nLetterMark[e->nLetter] = e->nPos;
-    for (Node_Info* e = ChainOf(followLast); e != nullptr; e = e->pNext) {
-      if (!InLetterTable(e->nLetter)) continue;
-      int nMarked = ck.m_nLetterMark[e->nLetter];
-      if (nMarked != -1 && nMarked != e->nPos) return true;
-    }
-    return false;
+    return ck.SetsShareLetter(first, followLast, true, nullptr);
   }
 
   // Appends a copy of the elements of set at the end of head.
@@ -160,11 +138,13 @@ struct FlexStep {
     Pos_Set* firstR = FirstOf(R);
     Pos_Set* followR = FollowLastOf(R);
 
-    bool bRightHasFirst = HasElements(*firstR);
+    // Neither First set holds a letter twice (each passed its own joins), so the joined set
+    // repeats a letter exactly when the two share one.
+    bool bClash = HasElements(*firstR) && s.LettersClash(*firstL, *firstR);
     PutSet(ck, first, ck.TakeInfo());
     MoveSet(ck, *first, firstL);
     MoveSet(ck, *first, firstR);
-    if (bRightHasFirst && s.LetterRepeats(*first)) return false;
+    if (bClash) return false;
     TidySet(ck, first);
 
     bool bJoined = HasElements(*followL) && HasElements(*followR);
@@ -209,10 +189,13 @@ struct FlexStep {
     // First(e1 e2): First(e1), then First(e2) when e1 is nullable. Otherwise First(e2) stays
     // in its slot.
     PutSet(ck, first, ck.TakeInfo());
-    MoveSet(ck, *first, firstL);
     if (bLeftNullable && HasElements(*firstR)) {
+      bool bClash = s.LettersClash(*firstL, *firstR);
+      MoveSet(ck, *first, firstL);
       MoveSet(ck, *first, firstR);
-      if (s.LetterRepeats(*first)) return false;
+      if (bClash) return false;
+    } else {
+      MoveSet(ck, *first, firstL);
     }
     TidySet(ck, first);
     return true;
@@ -239,36 +222,26 @@ struct FlexStep {
     return true;
   }
 
-  // e[m,n] and e! (e[1,]): an unbounded counter iterates like a star; a bounded one repeats when
-  // n > m or when its body's flex value reaches the repeat ratio of the context, and its body
-  // must be checked against itself only when it can occur twice in a row.
+  // e[m,n] and e! (e[1,]), by the counter rules of Counter_Rules.h: the counter repeats (its
+  // FollowLast wraps around to its First) by CounterRepeats, and its body must be checked against
+  // itself only when it iterates (may occur twice in a row).
   bool Counter(double dFactor, double* pFlexOut) {
     Node_Info* info = node->pInfo;
-    // e! is e[1,]; a negative upper bound is unbounded.
-    bool bUnbounded = info->cSymbol == '!' || info->dMax < 0.0;
-    double m = info->dMin;
-    double n = info->dMax;
-    if (!bUnbounded && n - 0.0 < 0.01) {
-      // At most the empty word: no positions, the body is not visited.
+    Counter_Reading c = ReadCounter(info);
+    if (c.bEmpty) {
+      // No copy of the body: no positions, the body is not visited.
       PutSet(ck, first, nullptr);
       PutSet(ck, followLast, nullptr);
       *pFlexOut = 1.0;
       return true;
     }
     double nReturnFlexLeft = -1.0;
-    bool bBodyRepeats;
-    if (bUnbounded) {
-      if (!ck.CheckDetermFlex(node->pLeft, -1.0, &nReturnFlexLeft)) return false;
-      info->bRepeat = 1;
-      *pFlexOut = -1.0;
-      bBodyRepeats = true;
-    } else {
-      if (!ck.CheckDetermFlex(node->pLeft, n * dFactor, &nReturnFlexLeft)) return false;
-      double dRatio = ck.RepeatRatio(dFactor * m);
-      if (n > m || ck.FlexReachesRatio(nReturnFlexLeft, dRatio)) info->bRepeat = 1;
-      *pFlexOut = (m - 0.0 < 0.01) ? -1.0 : nReturnFlexLeft * n * 1.0 / m;
-      bBodyRepeats = n - 1.0 > 0.01;  // the body can occur twice in a row
-    }
+    if (!ck.CheckDetermFlex(node->pLeft, CounterBodyFactor(c, dFactor), &nReturnFlexLeft))
+      return false;
+    // The flag is only ever set here.
+    if (CounterRepeats(c, dFactor, nReturnFlexLeft)) info->bRepeat = 1;
+    *pFlexOut = CounterFlex(c, nReturnFlexLeft);
+    bool bBodyRepeats = CounterIterates(c);
     if (bBodyRepeats && HasElements(*firstL) && HasElements(*followL) &&
         s.PositionsClash(*firstL, *followL))
       return false;

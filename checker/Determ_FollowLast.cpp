@@ -8,7 +8,7 @@
 //   - at a union e1+e2 the two First sets must not share a symbol: a+a fails (0,0);
 //   - at a concatenation e1e2 the FollowLast set of e1 must not meet First(e2): ab*b fails
 //     (1,0); when e1 is nullable First(e1) must not meet First(e2) either: a?a fails (2,2);
-//   - an iteration ('*', '!', an unbounded counter, a counter whose upper bound is above 1, or
+//   - an iteration ('*', '!', a counter that reads its body twice or more (Counter_Rules.h), or
 //     any counter lying inside an iteration) is handed to CheckIterDeterm, which walks its body
 //     once more with the rules of a body that is read again and again: in (aa?)* the optional a
 //     may be skipped, so the first a may follow the first a (4,4); in (a(c(ac)*))* the end of the
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "checker/Checker_Internals.h"
+#include "checker/Counter_Rules.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 

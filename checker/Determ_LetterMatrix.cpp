@@ -1,5 +1,5 @@
 // Determ_LetterMatrix.cpp: the determinism test on Follow pairs kept in a letter/position matrix
-// (CheckDetermLetterMatrix), with its First-set check (HasSameLetterDiffPos).
+// (CheckDetermLetterMatrix), with its First-set check (HasSameLetterDiffPos, Position_Sets.cpp).
 //
 // An alternative to CheckDetermFollowLast that no window calls. Instead of comparing FollowLast
 // sets it enters Follow pairs into the matrix that ParseWithFirstLast allocates: the cell of
@@ -11,10 +11,11 @@
 //     (a*a fails at the root, with m_nConflictPos1 = 1);
 //   - concatenation e1e2: each last position of e1 with the letter of each first position of e2
 //     (ab*b fails: position 1 is followed by b at 2 and at 3);
-//   - counter e[m,n] with 2 <= n and m < n: its last positions with the letters of its first
-//     positions, the wrap-around of a repetition ((ab)[1,3]a fails: b2 is followed by a1 and
-//     by a3). A counter with n <= 1 enters nothing; one with n = m only checks its wrap-around
-//     pairs against those entered before (a[1,2][2,2] fails), so (ab)[3,3]a passes.
+//   - counter e[m,n] that reads e twice or more (Counter_Rules.h) with room between its bounds:
+//     its last positions with the letters of its first positions, the wrap-around of a
+//     repetition ((ab)[1,3]a fails: b2 is followed by a1 and by a3). A counter read at most once
+//     enters nothing; one without room (n = m, or n below m) only checks its wrap-around pairs
+//     against those entered before (a[1,2][2,2] fails), so (ab)[3,3]a passes.
 //
 // What it decides exactly, and what not:
 //   - Nothing below '*', '?', '!' or an unbounded counter is examined, and the wrap-around pairs of
@@ -34,9 +35,8 @@
 // counter is the product of the sizes of the Last and First sets involved; the First check is
 // linear in the set. The recursion is as deep as the tree; the program runs with the deep stack
 // of Deep_Stack.h.
-#include <cstring>
-
 #include "checker/Checker_Internals.h"
+#include "checker/Counter_Rules.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -102,12 +102,12 @@ bool LetterMatrixWalk::Test(Tree_Node* node) {
 
     case '[': {
       // Upper bound 0: no position. Unbounded: an iteration like a star, not examined.
-      if (IsZeroCounter(info) || IsUnboundedCounter(info)) return true;
+      Counter_Reading c = ReadCounter(info);
+      if (c.bEmpty || c.bUnbounded) return true;
       if (!Test(L)) return false;
-      double n = info->dMax;
-      double m = info->dMin;
-      if (n - 1.0 < 0.01) return true;
-      return EnterPairs(Last(L), First(L), n - 2.0 > -0.01 && n - m > 0.01);
+      if (!CounterIterates(c)) return true;
+      // The wrap-around pairs are entered only when another copy may come after the last one.
+      return EnterPairs(Last(L), First(L), CounterHasRoom(c));
     }
 
     default:  // '*', '?' and '!': the operand is not examined
@@ -116,38 +116,6 @@ bool LetterMatrixWalk::Test(Tree_Node* node) {
 }
 
 }  // namespace
-
-bool RegExp_Checker::HasSameLetterDiffPos(Pos_Set pSetA, Pos_Set pSetB) {
-  if (pSetA == nullptr || pSetB == nullptr) return false;
-  // For every symbol of B: the position of its first element, and the position of its first
-  // element at another position. The first element of B that an element x of A pairs with is
-  // the symbol's first one unless that stands at x's own position, then the second.
-  constexpr int kNone = -1;
-  unsigned char present[256];
-  int firstPos[256];
-  int otherPos[256];
-  std::memset(present, 0, sizeof(present));
-  for (Node_Info* y = pSetB->pNext; y != nullptr; y = y->pNext) {
-    unsigned char s = static_cast<unsigned char>(y->cSymbol);
-    if (!present[s]) {
-      present[s] = 1;
-      firstPos[s] = y->nPos;
-      otherPos[s] = kNone;
-    } else if (otherPos[s] == kNone && y->nPos != firstPos[s]) {
-      otherPos[s] = y->nPos;
-    }
-  }
-  for (Node_Info* x = pSetA->pNext; x != nullptr; x = x->pNext) {
-    unsigned char s = static_cast<unsigned char>(x->cSymbol);
-    if (!present[s]) continue;
-    bool bFirstDiffers = firstPos[s] != x->nPos;
-    if (!bFirstDiffers && otherPos[s] == kNone) continue;
-    int yPos = bFirstDiffers ? firstPos[s] : otherPos[s];
-    m_nConflictPos1 = x->nPos < yPos ? x->nPos : yPos;
-    return true;
-  }
-  return false;
-}
 
 bool RegExp_Checker::CheckDetermLetterMatrix(Tree_Node* pNode) {
   if (pNode == nullptr) return true;

@@ -62,6 +62,7 @@
 #include <unordered_map>
 
 #include "checker/Checker_Internals.h"
+#include "checker/Counter_Rules.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -149,25 +150,9 @@ class NoCountingWalk {
     if (n >= 0 && n < m_ck.m_nVerifiedSize) m_ck.m_pVerified[n] = bSafe;
   }
 
-  // ---- letter comparisons on m_nLetterMark ----
-  // True when a letter occurs twice in the chain (marks 0/1).
-  bool LetterRepeats(Pos_Set set) {
-    for (int i = 0; i < 128; ++i) m_ck.m_nLetterMark[i] = 0;
-    for (Node_Info* e = ChainOf(set); e != nullptr; e = e->pNext) {
-      if (!InLetterTable(e->nLetter)) continue;
-      if (m_ck.m_nLetterMark[e->nLetter] != 0) return true;
-      m_ck.m_nLetterMark[e->nLetter] = 1;
-    }
-    return false;
-  }
-  // True when an element of scanned has a letter of marked (marks 0/1).
+  // ---- the letter clash of two sets, recording nothing ----
   bool LettersMeet(Pos_Set marked, Pos_Set scanned) {
-    for (int i = 0; i < 128; ++i) m_ck.m_nLetterMark[i] = 0;
-    for (Node_Info* e = ChainOf(marked); e != nullptr; e = e->pNext)
-      if (InLetterTable(e->nLetter)) m_ck.m_nLetterMark[e->nLetter] = 1;
-    for (Node_Info* e = ChainOf(scanned); e != nullptr; e = e->pNext)
-      if (InLetterTable(e->nLetter) && m_ck.m_nLetterMark[e->nLetter] != 0) return true;
-    return false;
+    return m_ck.SetsShareLetter(marked, scanned, false, nullptr);
   }
 
   RegExp_Checker& m_ck;
@@ -254,11 +239,13 @@ bool NoCountingWalk::Union(Tree_Node* node, Tree_Node* L, Tree_Node* R) {
       !m_ck.HasCommonLetter(FollowLast(L), First(R)))
     SetFlag(node, 1);
 
-  bool bRightFirst = HasElements(First(R));
+  // Neither First set holds a letter twice (each passed its own joins), so the joined set
+  // repeats a letter exactly when the two share one.
+  bool bClash = HasElements(First(R)) && LettersMeet(First(L), First(R));
   Pos_Set firstL = Take(m_ck.m_pFirst, L);
   Pos_Set firstR = Take(m_ck.m_pFirst, R);
   Store(m_ck.m_pFirst, node, Join(firstL, firstR));
-  if (bRightFirst && LetterRepeats(First(node))) return Conflict(node);
+  if (bClash) return Conflict(node);
 
   Pos_Set followL = Take(m_ck.m_pFollowLast, L);
   Pos_Set followR = Take(m_ck.m_pFollowLast, R);
@@ -308,10 +295,11 @@ bool NoCountingWalk::Concat(Tree_Node* node, Tree_Node* L, Tree_Node* R) {
 
   // First: First(L), and when L may be empty also First(R).
   if (bLeftNullable && HasElements(First(R))) {
-    if (StarMode() && LettersMeet(First(L), First(R))) return Conflict(node);
+    bool bClash = LettersMeet(First(L), First(R));
+    if (StarMode() && bClash) return Conflict(node);
     Pos_Set firstL = Take(m_ck.m_pFirst, L);
     Store(m_ck.m_pFirst, node, Join(firstL, Take(m_ck.m_pFirst, R)));
-    if (!StarMode() && LetterRepeats(First(node))) return Conflict(node);
+    if (bClash) return Conflict(node);
   } else {
     Pos_Set firstL = Take(m_ck.m_pFirst, L);
     Drop(m_ck.m_pFirst, R);
@@ -345,22 +333,11 @@ bool NoCountingWalk::StarRule(Tree_Node* node, Tree_Node* body) {
   if (m_nMode < 0 || m_nMode > 3) return true;
   if (!HasElements(first) || !HasElements(followLast)) return true;
 
-  // Letters of First(body) marked with their positions (the later element of a letter wins).
-  for (int i = 0; i < 128; ++i) m_ck.m_nLetterMark[i] = -1;
-  for (Node_Info* e = first->pNext; e != nullptr; e = e->pNext)
-    if (InLetterTable(e->nLetter)) m_ck.m_nLetterMark[e->nLetter] = e->nPos;
-  for (Node_Info* e = followLast->pNext; e != nullptr; e = e->pNext) {
-    if (!InLetterTable(e->nLetter)) continue;
-    int nMarked = m_ck.m_nLetterMark[e->nLetter];
-    if (nMarked == -1) continue;
-    if (m_nMode == 0) return false;
-    if (m_nMode == 2) {
-      if (nMarked != e->nPos) return false;
-      continue;
-    }
-    return StarText(node, body);  // mode 3: the first shared letter decides
-  }
-  return true;
+  // Mode 2: a letter of FollowLast(body) that First(body) holds at another position.
+  if (m_nMode == 2) return !m_ck.SetsShareLetter(first, followLast, true, nullptr);
+  if (!LettersMeet(first, followLast)) return true;
+  // Mode 0 refuses any shared letter; in mode 3 the star's own text decides.
+  return m_nMode == 0 ? false : StarText(node, body);
 }
 
 // Mode 3's table test on the star's text. A star directly over a star whose text passed has the
@@ -371,8 +348,7 @@ bool NoCountingWalk::StarText(Tree_Node* node, Tree_Node* body) {
   auto passed = m_passedText.find(body);
   if (body->pInfo->cSymbol == '*' && passed != m_passedText.end()) {
     nLength = passed->second + 3;
-    if (!ParserTakesLength(nLength))
-      return StarTextPassesTableTest(m_ck, node);
+    if (!ParserTakesLength(nLength)) return StarTextPassesTableTest(m_ck, node);
   } else if (!StarTextPassesTableTest(m_ck, node, &nLength)) {
     return false;
   }

@@ -24,9 +24,7 @@ bool StarTextPassesTableTest(RegExp_Checker& ck, Tree_Node* pStar, std::size_t* 
   RegExp_Checker& sub = *ck.m_pSubChecker;
   bool bDeterm = sub.ParseAndCheckGlushkov(pszText);
   std::free(pszText);
-  sub.FreeFirstLastSets();
-  sub.FreeTree(sub.m_pRoot);
-  sub.m_pRoot = nullptr;
+  sub.ReleaseParse();
   sub.FreeLetterArrays();
   return bDeterm;
 }

@@ -47,6 +47,7 @@
 #include <cstring>
 
 #include "checker/Checker_Internals.h"
+#include "checker/Counter_Rules.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 

@@ -1,6 +1,8 @@
 // Determ_Walk.h: what the determinism tests with counters share (CheckDetermCounting,
-// CheckDetermCountingFlags, CheckDetermCountingOld): readings of a set, the letter comparison of
-// two sets, the record of a conflict, and the moves that build a node's sets from its operands'.
+// CheckDetermCountingFlags, CheckDetermCountingOld): the record of a conflict, the moves that
+// build a node's sets from its operands', and the contexts a counter, a union and a
+// concatenation hand down. The letter clash of two sets is HasCommonLetter (Position_Sets.cpp),
+// the rules of a counter are those of Counter_Rules.h.
 //
 // The moves take the operands' chains up into the node's slots by splicing, so each element is
 // made once at its leaf; copies are made only by the unions with a First set (at an iteration, a
@@ -11,6 +13,7 @@
 #define ZELKORA_CHECKER_DETERM_WALK_H
 
 #include "checker/Checker_Internals.h"
+#include "checker/Counter_Rules.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -24,24 +27,6 @@ struct Walk {
   void Release(Pos_Set* slot) {
     ck.FreeSet(*slot);
     *slot = nullptr;
-  }
-
-  // Marks the letters of one set with their positions (the last element of a letter wins), then
-  // finds the first element of the other set whose letter is marked. On a clash records the
-  // smaller of the two positions.
-  bool LettersClash(Pos_Set marked, Pos_Set scanned) {
-    for (int i = 0; i < 128; ++i) ck.m_nLetterMark[i] = -1;
-    for (Node_Info* e = ChainOf(marked); e != nullptr; e = e->pNext)
-      if (e->nLetter >= 0 && e->nLetter < 128) ck.m_nLetterMark[e->nLetter] = e->nPos;
-    for (Node_Info* e = ChainOf(scanned); e != nullptr; e = e->pNext) {
-      if (e->nLetter < 0 || e->nLetter >= 128) continue;
-      int markedPos = ck.m_nLetterMark[e->nLetter];
-      if (markedPos != -1) {
-        ck.m_nConflictPos1 = e->nPos < markedPos ? e->nPos : markedPos;
-        return true;
-      }
-    }
-    return false;
   }
 
   // Records a conflict of kinds (k1, k2) found at pNode: the explanation when nExplain is 1, then
@@ -123,40 +108,29 @@ typedef bool (RegExp_Checker::*Body_Test)(Tree_Node* pNode, unsigned char bInIte
 // What the counter rules give for one counter node.
 enum Counter_Outcome { kCounterEmpty, kCounterBodyFailed, kCounterTested };
 
-// The counter rules of the tests with counters, for e[m,n] and e! (tested as e[1,]). An unbounded
-// counter tests its body inside an iteration with the factor -1.0 and repeats; a bounded one puts
-// its body inside an iteration when n > 1, multiplies the factor by n, and repeats (may follow
-// itself) when n > m or when its body's flex value reaches the repeat ratio of its own incoming
-// factor. A counter with upper bound 0 denotes at most the empty word: its slots are emptied and
-// its body is not tested (kCounterEmpty). Otherwise *pbRepeats and *pFlexOut are set, unless the
-// body's test fails (kCounterBodyFailed).
+// The counter rules of the tests with counters (Counter_Rules.h), for e[m,n] and e! (read as
+// e[1,]): the body is tested inside an iteration when the counter iterates, else in the counter's
+// own context, with the factor the counter hands down; then the counter repeats (may follow
+// itself) by CounterRepeats and takes the flex value of CounterFlex. A counter with upper bound 0
+// contributes nothing: its slots are emptied and its body is not tested (kCounterEmpty).
+// Otherwise *pbRepeats and *pFlexOut are set, unless the body's test fails (kCounterBodyFailed).
 inline Counter_Outcome ApplyCounterRules(RegExp_Checker& ck, Body_Test test, Tree_Node* node,
                                          unsigned char bInIteration, double dFactor, int nExplain,
                                          unsigned char bListElements, Pos_Set* first,
                                          Pos_Set* followLast, bool* pbRepeats, double* pFlexOut) {
-  Tree_Node* L = node->pLeft;
-  const Node_Info* info = node->pInfo;
-  // A negative upper bound is unbounded.
-  double m = info->cSymbol == '!' ? 1.0 : info->dMin;
-  double n = info->cSymbol == '!' ? -1.0 : info->dMax;
-  if (n >= 0.0 && n - 0.0 < 0.01) {
+  Counter_Reading c = ReadCounter(node->pInfo);
+  if (c.bEmpty) {
     PutSet(ck, first, nullptr);
     PutSet(ck, followLast, nullptr);
     return kCounterEmpty;
   }
   double nReturnFlexLeft = -1.0;
-  if (n < 0.0) {
-    if (!(ck.*test)(L, 1, -1.0, &nReturnFlexLeft, nExplain, bListElements))
-      return kCounterBodyFailed;
-    *pbRepeats = true;
-    *pFlexOut = -1.0;
-    return kCounterTested;
-  }
-  unsigned char bIterBody = (n - 1.0 >= 0.01) ? 1 : bInIteration;
-  if (!(ck.*test)(L, bIterBody, n * dFactor, &nReturnFlexLeft, nExplain, bListElements))
+  unsigned char bIterBody = CounterIterates(c) ? 1 : bInIteration;
+  if (!(ck.*test)(node->pLeft, bIterBody, CounterBodyFactor(c, dFactor), &nReturnFlexLeft, nExplain,
+                  bListElements))
     return kCounterBodyFailed;
-  *pbRepeats = n > m || ck.FlexReachesRatio(nReturnFlexLeft, ck.RepeatRatio(dFactor * m));
-  *pFlexOut = (m - 0.0 < 0.01 || nReturnFlexLeft == -1.0) ? -1.0 : nReturnFlexLeft * n / m;
+  *pbRepeats = CounterRepeats(c, dFactor, nReturnFlexLeft);
+  *pFlexOut = CounterFlex(c, nReturnFlexLeft);
   return kCounterTested;
 }
 

@@ -1,16 +1,12 @@
 // Node_Flags.cpp: the per-node flags and values that the counter rules need.
 //
 // MarkIterContext writes, top-down, whether a node lies inside an iteration ('*', '!', a counter
-// that may repeat its body, or an unbounded counter). ComputeFlex writes, bottom-up, the flex value
-// of every node, a measure of how far a subexpression can stretch under the counters above it
-// (-1.0 for unbounded), and sets the repeat flag of '*', '!' and counters that may follow
-// themselves; ComputeFollowLast wraps a repeating node's FollowLast around to its First.
-//
-// Unbounded counters e[m,] and '!' (one or more, e[1,]) iterate like '*'. A counter with upper
-// bound 0 denotes at most the empty word and never iterates.
-#include <limits>
-
+// that iterates: Counter_Rules.h). ComputeFlex writes, bottom-up, the flex value of every node
+// and sets the repeat flag of '*', '!' and counters that may follow themselves; ComputeFollowLast
+// wraps a repeating node's FollowLast around to its First. Both read a counter by the rules of
+// Counter_Rules.h, the ones the determinism tests with counters use.
 #include "checker/Checker_Internals.h"
+#include "checker/Counter_Rules.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -26,11 +22,8 @@ void RegExp_Checker::MarkIterContext(Tree_Node* node, int bInIteration) {
   switch (info->cSymbol) {
     case '*':
     case '!':
-      info->bInIter = 1;
-      MarkIterContext(L, 1);
-      break;
     case '[':
-      if (IsUnboundedCounter(info) || info->dMax - 1.0 >= 0.1) {
+      if (IsIteration(info)) {
         info->bInIter = 1;
         MarkIterContext(L, 1);
       } else {
@@ -92,30 +85,18 @@ double RegExp_Checker::ComputeFlex(Tree_Node* node, double dFactor) {
       break;
     }
     case '*':
-    case '!':
       ComputeFlex(L, -1.0);
       flex = -1.0;
       info->bRepeat = 1;
       break;
+    case '!':
     case '[': {
-      double m = info->dMin;
-      double n = info->dMax;
-      if (IsUnboundedCounter(info)) {
-        ComputeFlex(L, -1.0);
-        flex = -1.0;
-        info->bRepeat = 1;
-        break;
-      }
-      if (IsZeroCounter(info)) {
-        ComputeFlex(L, dFactor * n);
-        flex = 1.0;  // at most the empty word, like '~'
-        break;
-      }
-      ComputeFlex(L, dFactor * n);
+      Counter_Reading c = ReadCounter(info);
+      ComputeFlex(L, CounterBodyFactor(c, dFactor));
       double fE = L ? L->pInfo->dFlex : 1.0;
-      flex = (m - 0.0 < 0.01 || fE == -1.0) ? -1.0 : fE * n / m;
-      double ratio = RepeatRatio(dFactor * n);
-      if (n > m || FlexReachesRatio(fE, ratio)) info->bRepeat = 1;
+      flex = CounterFlex(c, fE);
+      // The flag is only ever set here.
+      if (CounterRepeats(c, dFactor, fE)) info->bRepeat = 1;
       break;
     }
     default:
@@ -123,12 +104,6 @@ double RegExp_Checker::ComputeFlex(Tree_Node* node, double dFactor) {
   }
   info->dFlex = flex;
   return flex;
-}
-
-double RegExp_Checker::RepeatRatio(double dScaledBound) {
-  double dDenominator = dScaledBound - 1.0;
-  return dDenominator == 0.0 ? std::numeric_limits<double>::infinity()
-                             : dScaledBound / dDenominator;
 }
 
 double ConcatFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft, double dFlexRight) {
@@ -150,20 +125,9 @@ double RegExp_Checker::UnionFlex(bool bLeftNullable, bool bRightNullable, double
   return dFlexLeft > dFlexRight ? dFlexLeft : dFlexRight;
 }
 
-// An unbounded flex stands above every bound, so it reaches every finite ratio; the infinite
-// ratio of a counter read once (scaled bound 1) it does not: such a counter never follows
-// itself, as in (b?a!)[1,1]b.
-bool RegExp_Checker::FlexReachesRatio(double dFlex, double dRatio) {
-  if (dFlex < 0.0) return dRatio != std::numeric_limits<double>::infinity();
-  return dFlex >= dRatio;
-}
-
 void RegExp_Checker::MarkIterNodes(Tree_Node* node) {
   if (!node) return;
   MarkIterNodes(node->pLeft);
   MarkIterNodes(node->pRight);
-  Node_Info* info = node->pInfo;
-  bool iterates =
-      info->bIsOp && (info->cSymbol == '*' || (info->cSymbol == '[' && info->dMax - 1.0 > 0.01));
-  info->bInIter = iterates ? 1 : 0;
+  node->pInfo->bInIter = IsIteration(node->pInfo) ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // Node_Kinds.h: the small rules that the checker's walks, the automata and the front end share:
-// which characters are symbols, the two counter kinds the walks single out, the codes of a
-// conflict, and the reading of set chains and returned texts. Each rule is written here once.
+// which characters are symbols, the codes of a conflict, and the reading of set chains and
+// returned texts. Each rule is written here once; the rules of a counter have their own home,
+// Counter_Rules.h.
 #ifndef ZELKORA_CHECKER_NODE_KINDS_H
 #define ZELKORA_CHECKER_NODE_KINDS_H
 
@@ -24,16 +25,6 @@ inline bool InLetterTable(int nLetter) { return nLetter >= 0 && nLetter < 128; }
 // A leaf holding a symbol (not '#' or '~'): a position.
 inline bool IsSymbolLeaf(const Node_Info* info) {
   return !info->bIsOp && IsSymbolChar(info->cSymbol);
-}
-
-// A counter "[m,]" or "[m,-1]": no upper bound.
-inline bool IsUnboundedCounter(const Node_Info* info) {
-  return info->cSymbol == '[' && info->dMax < 0.0;
-}
-
-// A counter "[m,0]": at most the empty word.
-inline bool IsZeroCounter(const Node_Info* info) {
-  return info->cSymbol == '[' && info->dMax >= 0.0 && info->dMax < 0.01;
 }
 
 // The codes of a conflict. A test records them in pairs (nKind1, nKind2) in the Diag_Record,

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "checker/Checker_Internals.h"
+#include "checker/Counter_Rules.h"
 #include "checker/Deep_Stack.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
@@ -150,8 +151,7 @@ void RegExp_Checker::ParseWithFirstLast(const char* text) {
   if (!BuildAndCheckTree(*this, text ? text : "") || !SetsFitBudget(*this)) return;
   if (!LetterPosMatrixFits(m_nNodes + 2.0, m_nLetters + 1.0)) {
     PrintLine("Error Expression!too large for its letter-position matrix\n");
-    FreeTree(m_pRoot);
-    m_pRoot = nullptr;
+    ReleaseParse();
     FreeParseBuffers(*this);
     return;
   }
@@ -276,8 +276,7 @@ bool BuildAndCheckTree(RegExp_Checker& ck, const char* whereText, bool bResetRen
   if (ck.m_pRoot && !TreeFitsStack(ck)) {
     PrintLine("Error Expression!too deep for the stack\n");
     ck.m_bTooDeep = 1;
-    ck.FreeTree(ck.m_pRoot);
-    ck.m_pRoot = nullptr;
+    ck.ReleaseParse();
     FreeParseBuffers(ck);
     return false;
   }
@@ -289,8 +288,7 @@ bool BuildAndCheckTree(RegExp_Checker& ck, const char* whereText, bool bResetRen
     } else {
       PrintLine("Error Expression!where\n");
     }
-    ck.FreeTree(ck.m_pRoot);
-    ck.m_pRoot = nullptr;
+    ck.ReleaseParse();
     FreeParseBuffers(ck);
     return false;
   }
@@ -484,7 +482,7 @@ bool RegExp_Checker::BuildTreeFromPostfix(const char* postfix) {
       node->pLeft = m_pNodeStack[m_nNodeTop];
       node->pInfo->dMin = m;
       node->pInfo->dMax = n;
-      node->pInfo->bNullable = (m - 0.0 < 0.1) ? 1 : node->pLeft->pInfo->bNullable;
+      node->pInfo->bNullable = CounterMayReadNone(node->pInfo) ? 1 : node->pLeft->pInfo->bNullable;
       m_pNodeStack[m_nNodeTop] = node;
       p = close;
     } else {
@@ -526,7 +524,7 @@ void RegExp_Checker::ZeroNullableCounterMin(Tree_Node* node) {
   ZeroNullableCounterMin(node->pRight);
   Node_Info* info = node->pInfo;
   if (info->bIsOp && info->cSymbol == '[' && node->pLeft && node->pLeft->pInfo->bNullable)
-    info->dMin = 0.0;
+    ReadFromNoCopy(info);
 }
 
 // ---------------------------------------------------------------------------------------------

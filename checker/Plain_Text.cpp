@@ -6,6 +6,7 @@
 //   e?        (e+~)
 //   e!        (e)(e)*
 //   e[m,n]    m copies of (e), then n - m copies of (e+~)    a[2,3] -> (a)(a)(a+~)
+//             (n below m: the m copies alone)                 a[3,2] -> (a)(a)(a)
 //   e[m,]     m copies of (e), then (e)*                      a[2,]  -> (a)(a)(a)*
 //   e[0,0]    ~    (at most the empty word)
 //   e[m,0]    #    (m > 0: no word at all)
@@ -26,9 +27,9 @@
 // (a counter's length is its copy count times its operand's length), and a text that would be
 // refused is not built at all. Then the text is written into one buffer of the exact size, each
 // subtree as many times as it is copied; the work is proportional to the length of the text.
-#include <cmath>
 #include <cstdlib>
 
+#include "checker/Counter_Rules.h"
 #include "checker/RegExp_Checker.h"
 
 namespace {
@@ -38,7 +39,8 @@ constexpr std::size_t kMaxPlainLength = kMaxExpressionLength;
 
 bool IsUnion(const Tree_Node* node) { return node && node->pInfo->cSymbol == '+'; }
 
-// Copy counts of a counter node with bounds m and n, as doubles (they may be huge).
+// Copy counts of a counter node, as doubles (they may be huge), from its reading
+// (Counter_Rules.h).
 struct Counter_Copies {
   bool bEmptyWordOnly;  // upper bound 0: the text is a single '~' or '#'
   double dPlain;        // copies "(e)"
@@ -47,23 +49,18 @@ struct Counter_Copies {
 };
 
 Counter_Copies CountCopies(const Node_Info* info) {
-  Counter_Copies c = {false, 0.0, 0.0, false};
-  double m = info->dMin;
-  double n = info->dMax;
-  if (n == 0.0) {
-    c.bEmptyWordOnly = true;
-    return c;
+  Counter_Reading c = ReadCounter(info);
+  Counter_Copies copies = {false, 0.0, 0.0, false};
+  if (c.bEmpty) {
+    copies.bEmptyWordOnly = true;
+    return copies;
   }
-  // One "(e)" for each integer i with 0 <= i < m.
-  c.dPlain = m > 0.0 ? std::ceil(m) : 0.0;
-  if (n > 0.0) {
-    double mi = std::trunc(m);
-    double ni = std::trunc(n);
-    c.dOptional = ni > mi ? ni - mi : 0.0;
-  } else {
-    c.bStarred = true;
-  }
-  return c;
+  copies.dPlain = c.dLow;
+  if (c.bUnbounded)
+    copies.bStarred = true;
+  else
+    copies.dOptional = c.dHigh - c.dLow;
+  return copies;
 }
 
 // Appends the zero-terminated text s at out.
@@ -147,7 +144,7 @@ char* WriteCounterCopies(Tree_Node* node, char* out, bool bNested) {
   Node_Info* info = node->pInfo;
   Counter_Copies c = CountCopies(info);
   if (c.bEmptyWordOnly) {
-    *out++ = info->dMin > 0.0 ? '#' : '~';
+    *out++ = CounterMayReadNone(info) ? '~' : '#';
     return out;
   }
   long nPlain = static_cast<long>(c.dPlain);

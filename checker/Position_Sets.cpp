@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "checker/Checker_Internals.h"
+#include "checker/Counter_Rules.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -245,22 +246,51 @@ Node_Info* RegExp_Checker::UnionSets(Node_Info* a, Node_Info* b, int bSkipSeenLe
   return UnionChains(*this, a, b, bSkipSeenLetters, 0);
 }
 
-bool RegExp_Checker::HasCommonLetter(Pos_Set a, Pos_Set b) {
+// The marked set's letters are stamped with the call's generation stamp and their first position
+// kept in m_nLetterMark; a letter that comes back at another position is stamped with the
+// negated stamp, so that an element of the scanned set clashes at another position than its own
+// without a second walk. Only then, when the first position is its own, is the marked set walked
+// for the first other one.
+bool RegExp_Checker::SetsShareLetter(Pos_Set marked, Pos_Set scanned, bool bOtherPosition,
+                                     int* pnPos) {
   int stamp = NextStamp(m_pCommonStamp, m_nLetters + 1, &m_nCommonStamp);
-  if (!a || !b) return false;
+  if (!marked || !scanned) return false;
   auto inRange = [this](int letter) {
-    return m_pCommonStamp && letter >= 0 && letter <= m_nLetters;
+    return m_pCommonStamp && letter >= 0 && letter <= m_nLetters && InLetterTable(letter);
   };
-  for (Node_Info* x = a->pNext; x; x = x->pNext)
-    if (x->cSymbol != 0 && inRange(x->nLetter)) m_pCommonStamp[x->nLetter] = stamp;
-  Node_Info* y = b->pNext;
-  while (y && !(inRange(y->nLetter) && m_pCommonStamp[y->nLetter] == stamp)) y = y->pNext;
-  if (!y) return false;
-  Node_Info* x = a->pNext;
-  while (x && x->nLetter != y->nLetter) x = x->pNext;
-  if (!x) return false;
-  m_nConflictPos1 = x->nPos < y->nPos ? x->nPos : y->nPos;
-  return true;
+  auto stamped = [&](int letter) {
+    return m_pCommonStamp[letter] == stamp || m_pCommonStamp[letter] == -stamp;
+  };
+  for (Node_Info* x = marked->pNext; x; x = x->pNext) {
+    if (x->cSymbol == 0 || !inRange(x->nLetter)) continue;
+    if (!stamped(x->nLetter)) {
+      m_pCommonStamp[x->nLetter] = stamp;
+      m_nLetterMark[x->nLetter] = x->nPos;
+    } else if (m_nLetterMark[x->nLetter] != x->nPos) {
+      m_pCommonStamp[x->nLetter] = -stamp;
+    }
+  }
+  for (Node_Info* y = scanned->pNext; y; y = y->pNext) {
+    if (!inRange(y->nLetter) || !stamped(y->nLetter)) continue;
+    int xPos = m_nLetterMark[y->nLetter];
+    if (bOtherPosition && xPos == y->nPos) {
+      if (m_pCommonStamp[y->nLetter] != -stamp) continue;  // the letter's only position
+      Node_Info* x = marked->pNext;
+      while (x->cSymbol == 0 || x->nLetter != y->nLetter || x->nPos == y->nPos) x = x->pNext;
+      xPos = x->nPos;
+    }
+    if (pnPos) *pnPos = xPos < y->nPos ? xPos : y->nPos;
+    return true;
+  }
+  return false;
+}
+
+bool RegExp_Checker::HasCommonLetter(Pos_Set a, Pos_Set b) {
+  return SetsShareLetter(a, b, false, &m_nConflictPos1);
+}
+
+bool RegExp_Checker::HasSameLetterDiffPos(Pos_Set pSetA, Pos_Set pSetB) {
+  return SetsShareLetter(pSetB, pSetA, true, &m_nConflictPos1);
 }
 
 void RegExp_Checker::DedupSetByPosition(Pos_Set set) {

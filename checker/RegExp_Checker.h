@@ -229,6 +229,10 @@ class RegExp_Checker {
   void FreeAllSets();
   // The same for the First and Last sets and their arrays only.
   void FreeFirstLastSets();
+  // Releases the current parse, so that the checker can parse again: every set and the set
+  // arrays (FreeAllSets), then the tree (FreeTree); m_pRoot becomes null. The letter arrays stay
+  // (FreeLetterArrays). Without a tree only the set arrays are released.
+  void ReleaseParse();
 
   // Creates the second checker when there is none.
   void EnsureSubChecker();
@@ -243,7 +247,7 @@ class RegExp_Checker {
   // Every entry takes a zero-terminated 8-bit text that the caller keeps. On failure it prints
   // one line on standard output ("Error Expression!\n", "Error Expression!where\n" or the length
   // warning), leaves no tree and returns null. A caller parsing a second expression on the same
-  // checker first calls FreeAllSets and FreeTree and sets m_pRoot to null.
+  // checker first calls ReleaseParse.
 
   // Parses and computes First, Last, Follow and FollowLast sets, flex values and in-iteration
   // flags. Returns the root (owned by the checker), or null.
@@ -286,7 +290,8 @@ class RegExp_Checker {
   void RegisterLetter(char c);
   // -1 when c is not an operand character, else its alphabet index (-1 when not registered).
   int LetterIndex(char c);
-  // Post-order: lower bound 0 at every counter whose operand is nullable.
+  // Post-order: lower bound 0 at every counter whose operand is nullable; an upper bound below
+  // the lower one is raised to it first, so that the counter reads the same words.
   void ZeroNullableCounterMin(Tree_Node* node);
 
   // Text rewrites without caller in the program.
@@ -309,18 +314,27 @@ class RegExp_Checker {
   // ('*', '!', a repeating counter) adds to its body's FollowLast the positions of its First not
   // already there; a counter with upper bound 0 has no FollowLast.
   void ComputeFollowLast(Tree_Node* node, int bSkipRepeated);
-  // Writes bInIter top-down: '*', '!', unbounded counters and counters with n > 1 iterate.
+  // Writes bInIter top-down: '*', '!' and counters that read their body twice in a row or more
+  // (Counter_Rules.h) iterate.
   void MarkIterContext(Tree_Node* node, int bInIteration);
-  // Writes dFlex of every visited node and sets bRepeat of '*', '!' and counter nodes; returns
-  // the node's flex value.
+  // Writes dFlex of every visited node and sets bRepeat of '*', '!' and counter nodes (never
+  // clears it), by the counter rules of Counter_Rules.h; returns the node's flex value.
   double ComputeFlex(Tree_Node* node, double dFactor);
 
   // a ++ b: a fresh chain of copies (elements of a, then of b; with bSkipSeenLetters b gives only
   // letters not seen before). Returns the first copy, whose pTail is the last, or null when
   // nothing was copied. The chain belongs to the pool; hang it under a sentinel or FreeSet it.
   Node_Info* UnionSets(Node_Info* a, Node_Info* b, int bSkipSeenLetters);
-  // True when the two sets share a letter; records the smaller position of the clash in
-  // m_nConflictPos1.
+  // The letter clash of two sets, the one comparison of two sets behind every determinism test:
+  // true when an element y of `scanned` has the letter of an element x of `marked` (with
+  // bOtherPosition, only where x stands at another position than y). The clash is the first such
+  // y, in order, with the first such x; *pnPos (when pnPos is not null) receives the smaller of
+  // their positions. A missing set, or a letter outside the current parse, never clashes;
+  // elements of `marked` without a symbol are passed over. One pass over each set, through the
+  // generation stamps of m_pCommonStamp (raised also when a set is missing).
+  bool SetsShareLetter(Pos_Set marked, Pos_Set scanned, bool bOtherPosition, int* pnPos);
+  // True when the two sets share a letter, at whatever positions; records the smaller position of
+  // the clash in m_nConflictPos1 (SetsShareLetter(a, b, false, &m_nConflictPos1)).
   bool HasCommonLetter(Pos_Set a, Pos_Set b);
   // Removes repeated positions (the first of each survives).
   void DedupSetByPosition(Pos_Set set);
@@ -336,6 +350,8 @@ class RegExp_Checker {
   // FollowLast for '+', '@' and '*' only, without the skip flag; the slots hold bare chains
   // (the first element carries pTail), and a First slot's sentinel is copied like an element.
   void ComputeFollowLastAlt(Tree_Node* node);
+  // Post-order: bInIter 1 at '*', '!' and a counter that iterates, 0 at every other node;
+  // nothing is passed down.
   void MarkIterNodes(Tree_Node* node);
 
   // ---- Determinism test with counters ----
@@ -400,14 +416,14 @@ class RegExp_Checker {
   // Parses text like the other entries (same failure lines; no occurrence counts; a fresh colour
   // array; m_nRenumberNext 0), allocates First and FollowLast arrays (m_nNodes + 2 null slots)
   // and returns the verdict of CheckDetermFlex(root, 1.0, ...); false when the text does not
-  // parse. The tree and the sets stay in the checker: the caller hands them back (FreeAllSets,
-  // FreeTree with m_pRoot cleared, FreeLetterArrays) whatever the verdict.
+  // parse. The tree and the sets stay in the checker: the caller hands them back (ReleaseParse,
+  // FreeLetterArrays) whatever the verdict.
   bool ParseAndCheckFlex(const char* text);
   // Decides whether the subtree is deterministic in one post-order pass that moves the children's
   // First and FollowLast sets up into the node's slots and checks, at every operator, whether two
   // positions of one symbol compete: a letter shared by the sets that meet at a union or
-  // concatenation, or, at an iteration ('*', '!', an unbounded counter, a counter with upper
-  // bound above 1), a letter of the body's FollowLast that the body's First holds at another
+  // concatenation, or, at an iteration ('*', '!', a counter that reads its body twice or more),
+  // a letter of the body's FollowLast that the body's First holds at another
   // position. dFactor is the factor of the context (1.0 at the root, -1.0 below an iteration);
   // *pFlexOut receives the subtree's flex value; counters get their repeat flag set (never
   // cleared). A counter with upper bound 0 passes without its body being visited. Returns false
@@ -423,8 +439,8 @@ class RegExp_Checker {
   // root's First set. False when the text does not parse. Exact for symbols, '~', '+',
   // concatenation and '*'; '?' contributes no positions, counters and '!' wrap around like a star
   // (see Determ_Table.cpp). The tree and the sets left in the First and Last slots stay in the
-  // checker: the caller hands them back (FreeFirstLastSets, FreeTree with m_pRoot cleared,
-  // FreeLetterArrays). The transition table is released before it returns.
+  // checker: the caller hands them back (ReleaseParse, FreeLetterArrays). The transition table
+  // is released before it returns.
   bool ParseAndCheckGlushkov(const char* text);
   // Post-order over the subtree: First and Last sets built by moving the operands' sets up, and
   // with bAddTransitions 1 the transitions of the position automaton entered into m_pTransTable
@@ -479,13 +495,15 @@ class RegExp_Checker {
   // Needs the tree of ParseWithFirstLast: the First and Last sets of every node and the cleared
   // letter/position matrix. Refuses a First set that holds one symbol at two positions, and a
   // Follow pair (a last position of a left part, the letter of a first position of what follows
-  // it) met twice in the walk; a counter with upper bound at least 2 above its lower bound enters
-  // its wrap-around pairs. Nothing below '*', '?', '!' or an unbounded counter is examined. The
-  // matrix keeps its pairs: a second run on one tree fails at the first pair it meets again.
+  // it) met twice in the walk; a counter that reads its body twice or more, with room between
+  // its bounds, enters its wrap-around pairs. Nothing below '*', '?', '!' or an unbounded counter
+  // is examined. The matrix keeps its pairs: a second run on one tree fails at the first pair it
+  // meets again.
   bool CheckDetermLetterMatrix(Tree_Node* pNode);
   // True when an element of pSetA and an element of pSetB have the same symbol at different
   // positions; the first such pair (pSetA in order, then pSetB in order) leaves the smaller of
-  // its positions in m_nConflictPos1. A missing set gives false.
+  // its positions in m_nConflictPos1. A missing set gives false. The letter clash of
+  // SetsShareLetter with pSetB marked and pSetA scanned (Position_Sets.cpp).
   bool HasSameLetterDiffPos(Pos_Set pSetA, Pos_Set pSetB);
 
   // ---- Conflict explanation, display marks and printing ----
@@ -612,18 +630,12 @@ class RegExp_Checker {
   // keeps every accepted text below it (at most about 300000 nodes x 65 letters).
   static bool LetterPosMatrixFits(double dNodes, double dLetters);
 
-  // Flex rules of the counter walks (Node_Flags.cpp).
+  // Flex rule of the counter walks at a union (Node_Flags.cpp; a counter's own rules are in
+  // checker/Counter_Rules.h).
   // The flex value of a union from its operands': unbounded (-1.0) when neither operand is
   // nullable and one of them is unbounded (below 0), else the larger of the two as numbers.
   static double UnionFlex(bool bLeftNullable, bool bRightNullable, double dFlexLeft,
                           double dFlexRight);
-  // The ratio a counter's body's flex is held against to decide its repeat flag, from the
-  // counter's bound scaled by its factor: k / (k - 1), infinite (reached by no flex) for k = 1.
-  static double RepeatRatio(double dScaledBound);
-  // Whether a body's flex value reaches a counter's repeat ratio, so that the counter may follow
-  // itself: a bounded flex when it is at least the ratio, an unbounded one (below 0) whenever the
-  // ratio is finite.
-  static bool FlexReachesRatio(double dFlex, double dRatio);
 
   // Sets over chains (Position_Sets.cpp).
   // A fresh sentinel over a chain returned by UnionSets (which may be null): a set owned by the

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "checker/Checker_Internals.h"
+#include "checker/Counter_Rules.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
 
@@ -29,13 +30,6 @@ struct SetSizes {
   // not repeat or a union over such operands. The wrap-around of an iteration above adds nothing.
   bool wraps = false;
 };
-
-// '*', '!' and a counter whose upper bound is above 1 or unbounded may follow themselves.
-bool Iterates(const Node_Info* info) {
-  if (!info->bIsOp) return false;
-  if (info->cSymbol == '*' || info->cSymbol == '!') return true;
-  return IsUnboundedCounter(info) || (info->cSymbol == '[' && info->dMax > 1);
-}
 
 SetSizes CountNode(const Tree_Node* node, double* pTotal) {
   SetSizes s;
@@ -68,7 +62,7 @@ SetSizes CountNode(const Tree_Node* node, double* pTotal) {
         s.last = l.last;
         s.followLast = l.followLast;
         s.wraps = l.wraps;
-        if (Iterates(info)) {
+        if (IsIteration(info)) {
           // The wrap-around adds First(E) to FollowLast(E), less the positions already there.
           if (!l.wraps) s.followLast += l.first;
           s.wraps = true;
@@ -153,8 +147,7 @@ bool RecordsFitBudget(RegExp_Checker& ck, double dRecords) {
   ck.m_bSetBudgetRefused = 1;
   std::printf("Error Expression!too large for its position sets\n");
   std::fflush(stdout);
-  ck.FreeTree(ck.m_pRoot);
-  ck.m_pRoot = nullptr;
+  ck.ReleaseParse();
   FreeParseBuffers(ck);
   return false;
 }

@@ -51,9 +51,7 @@ Pos_Set SlotOf(Pos_Set* sets, const Tree_Node* node) {
 }
 
 // A text passes the parser when twice its length plus one stays below its buffer.
-bool ParserTakes(const char* text) {
-  return ParserTakesLength(std::strlen(text));
-}
+bool ParserTakes(const char* text) { return ParserTakesLength(std::strlen(text)); }
 
 // Writes a diagnosis into the record (all four values -1 first); no record, nothing written.
 void WriteConflictRecord(int* pRec, int nLeft, int nRight, int nKind1, int nKind2) {
@@ -81,10 +79,8 @@ bool StarPassesTableTest(RegExp_Checker* pStarChecker, Tree_Node* node, RegExp_C
     pStar = pOwn.get();
   }
   const bool bPasses = pStar->ParseAndCheckGlushkov(pszText.get());
-  pStar->FreeFirstLastSets();
-  pStar->FreeTree(pStar->m_pRoot);
+  pStar->ReleaseParse();
   pStar->FreeLetterArrays();
-  pStar->m_pRoot = nullptr;
   return bPasses;
 }
 
@@ -147,10 +143,8 @@ void CMyZelkoraDlg::RunCounterExampleTest(const char* text) {
     std::printf("The expression is too large to test its language: %s.\n",
                 Language_Tester::RefusalText(static_cast<Tester_Failure>(m_nSubexprFailure)));
   std::fflush(stdout);
-  pChecker->FreeAllSets();
-  pChecker->FreeTree(pChecker->m_pRoot);
+  pChecker->ReleaseParse();
   pChecker->FreeLetterArrays();
-  pChecker->m_pRoot = nullptr;
 }
 
 unsigned char CMyZelkoraDlg::TestSubexpressionLanguages(Tree_Node* node) {

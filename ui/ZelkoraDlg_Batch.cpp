@@ -58,9 +58,7 @@ bool IsTooLongToTest(const char* text) {
 
 // Hands back what one line left in the checker, so that the next line starts from an empty one.
 void ReleaseLine(RegExp_Checker& checker) {
-  checker.FreeAllSets();
-  checker.FreeTree(checker.m_pRoot);
-  checker.m_pRoot = nullptr;
+  checker.ReleaseParse();
   checker.FreeLetterArrays();
 }
 

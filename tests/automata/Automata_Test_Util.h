@@ -24,9 +24,7 @@ namespace automata_test {
 inline std::string Prepare(RegExp_Checker& ck, const char* text) {
   if (!ck.ParseAndComputeSets(text)) return "<null>";
   char* plain = ck.ExpandToPlainText(ck.m_pRoot);
-  ck.FreeAllSets();
-  ck.FreeTree(ck.m_pRoot);
-  ck.m_pRoot = nullptr;
+  ck.ReleaseParse();
   if (!plain) return "<null>";
   std::string copy(plain);
   Tree_Node* root = ck.ParseAndComputeSets(plain);
@@ -42,9 +40,7 @@ inline std::string PrepareNested(RegExp_Checker& ck, const char* text, bool bWri
   if (!ck.ParseExpression(text, 0)) return "<null>";
   char* plain = bWritten ? nullptr : ck.ExpandToNestedText(ck.m_pRoot);
   if (!plain) plain = ck.ExpandToPlainText(ck.m_pRoot);
-  ck.FreeAllSets();
-  ck.FreeTree(ck.m_pRoot);
-  ck.m_pRoot = nullptr;
+  ck.ReleaseParse();
   if (!plain) return "<null>";
   std::string copy(plain);
   Tree_Node* root = ck.ParseWithGlushkovSets(plain);
@@ -72,9 +68,7 @@ struct Chain {
     if (plain == "<null>") return;
     Build(bMinimize);
     if (bNested && (dfa.m_bTooLarge || min.m_bTooLarge)) {
-      ck->FreeAllSets();
-      ck->FreeTree(ck->m_pRoot);
-      ck->m_pRoot = nullptr;
+      ck->ReleaseParse();
       plain = PrepareNested(*ck, text, true);
       if (plain != "<null>") Build(bMinimize);
     }
@@ -90,9 +84,7 @@ struct Chain {
   }
   ~Chain() {
     min.ClearMFA();
-    ck->FreeAllSets();
-    ck->FreeTree(ck->m_pRoot);
-    ck->m_pRoot = nullptr;
+    ck->ReleaseParse();
   }
 };
 

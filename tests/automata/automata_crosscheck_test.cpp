@@ -107,9 +107,7 @@ TEST(AutomataCrossCheck, MinimalAutomataAgreeWithTheTreeMatcher) {
   RegExp_Checker shared;
   for (int round = 0; round < 400; ++round) {
     std::string expr = RandomExpr(rng, 4);
-    original.FreeAllSets();
-    original.FreeTree(original.m_pRoot);
-    original.m_pRoot = nullptr;
+    original.ReleaseParse();
     Tree_Node* tree = original.ParseExpression(expr.c_str(), 0);
     ASSERT_NE(tree, nullptr) << expr;
     Chain chain(expr.c_str(), true, &shared);

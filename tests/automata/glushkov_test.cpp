@@ -58,9 +58,7 @@ TEST(Glushkov, ClearsAndBuildsAgain) {
   EXPECT_EQ(g.m_nStates, 3);  // kept
   g.ClearGlushkov();
 
-  ck.FreeAllSets();
-  ck.FreeTree(ck.m_pRoot);
-  ck.m_pRoot = nullptr;
+  ck.ReleaseParse();
   ASSERT_NE(ck.ParseAndComputeSets("c*"), nullptr);
   g.BuildGlushkov(&ck);
   EXPECT_EQ(GlushkovText(g), "0*F:1c;1cF:1c|*c");

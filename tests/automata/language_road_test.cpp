@@ -31,9 +31,7 @@ std::string GlushkovOf(RegExp_Checker& ck, const std::string& text, bool bLinear
     g.BuildGlushkov(&ck);
     out = GlushkovText(g);
   }
-  ck.FreeAllSets();
-  ck.FreeTree(ck.m_pRoot);
-  ck.m_pRoot = nullptr;
+  ck.ReleaseParse();
   return out;
 }
 
@@ -46,9 +44,7 @@ std::string Unfolded(const char* text, bool bNested) {
     if (plain) out = plain;
     std::free(plain);
   }
-  ck.FreeAllSets();
-  ck.FreeTree(ck.m_pRoot);
-  ck.m_pRoot = nullptr;
+  ck.ReleaseParse();
   return out;
 }
 
@@ -108,9 +104,7 @@ TEST(LanguageRoad, LinearSetsRefuseOnlyAnAutomatonTooLarge) {
   ASSERT_NE(ck.ParseWithGlushkovSets(unionOfA.c_str()), nullptr);
   EXPECT_EQ(ck.m_bSetBudgetRefused, 0);
   EXPECT_LT(RegExp_Checker::CountGlushkovRecords(ck.m_pRoot), 10.0 * 75000);
-  ck.FreeAllSets();
-  ck.FreeTree(ck.m_pRoot);
-  ck.m_pRoot = nullptr;
+  ck.ReleaseParse();
   // A star over a union of 5000 symbols has 25 million transitions: refused with the set line.
   std::string starred = "(" + unionOfA.substr(0, 2 * 5000 - 1) + ")*";
   EXPECT_EQ(ck.ParseWithGlushkovSets(starred.c_str()), nullptr);
@@ -197,9 +191,7 @@ size_t WrittenLength(RegExp_Checker& ck, const std::string& e) {
     n = plain ? std::strlen(plain) : 0;
     std::free(plain);
   }
-  ck.FreeAllSets();
-  ck.FreeTree(ck.m_pRoot);
-  ck.m_pRoot = nullptr;
+  ck.ReleaseParse();
   return n;
 }
 

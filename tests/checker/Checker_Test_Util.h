@@ -28,13 +28,6 @@ inline std::string Take(char* text) {
   return copy;
 }
 
-// Hands back the sets and the tree of the current parse, as callers do between two parses.
-inline void ReleaseParse(RegExp_Checker& c) {
-  c.FreeAllSets();
-  c.FreeTree(c.m_pRoot);
-  c.m_pRoot = nullptr;
-}
-
 // The node with the given number, or null.
 inline Tree_Node* FindNode(Tree_Node* node, int nNodeNum) {
   if (!node) return nullptr;

@@ -171,9 +171,9 @@ TEST(CheckerPools, RepeatedParsesOnOneCheckerDoNotDrainThePools) {
     CapturedStdout([&] {
       for (const char* e : exprs) {
         c.ParseWithFirstFollowLast(e);
-        ReleaseParse(c);
+        c.ReleaseParse();
         c.ParseExpression(e, 1);
-        ReleaseParse(c);
+        c.ReleaseParse();
       }
     });
   };

@@ -292,9 +292,7 @@ TEST(DetermCounting, IterationConflictFieldIsNeverCleared) {
   ck.m_pIterConflictNode = stale;
   EXPECT_TRUE(Check(ck, "ab"));
   EXPECT_EQ(ck.m_pIterConflictNode, stale);
-  ck.FreeAllSets();
-  ck.FreeTree(ck.m_pRoot);
-  ck.m_pRoot = nullptr;
+  ck.ReleaseParse();
   EXPECT_FALSE(Check(ck, "a+a"));
   EXPECT_EQ(ck.m_pIterConflictNode, stale);
   ck.m_pIterConflictNode = nullptr;
@@ -357,9 +355,7 @@ TEST(DetermCounting, LongUnionAndSameVerdictTwiceOnOneChecker) {
   EXPECT_FALSE(Check(ck, alternatives.c_str()));
   EXPECT_EQ(ck.m_nConflictPos1, 1);
   EXPECT_EQ(Print(ck, ck.m_pConflictNode), "a+a");
-  ck.FreeAllSets();
-  ck.FreeTree(ck.m_pRoot);
-  ck.m_pRoot = nullptr;
+  ck.ReleaseParse();
   EXPECT_FALSE(Check(ck, "b(a+a)"));
   EXPECT_EQ(ck.m_nConflictPos1, 2);
 }
@@ -374,9 +370,7 @@ const Random_Shape kWithCounters = {"abcab~#", 7, 3, 5, kPostfix, 12};
 const Random_Shape kWithoutCounters = {"abcab~#", 6, 3, 5, kPostfix, 3};
 
 void Reset(RegExp_Checker& ck) {
-  ck.FreeAllSets();
-  ck.FreeTree(ck.m_pRoot);
-  ck.m_pRoot = nullptr;
+  ck.ReleaseParse();
   ck.m_pConflictNode = nullptr;
   ck.m_pIterConflictNode = nullptr;
 }

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "checker/Counter_Rules.h"
 #include "checker/RegExp_Checker.h"
 #include "tests/checker/Determ_Oracle.h"
 #include "tests/checker/Determ_Test_Util.h"
@@ -293,10 +294,10 @@ TEST(DetermCountingVariants, NestedCountersOverALongFollowLastSet) {
 // ---- Comparison with CheckDetermCounting on random expressions ----
 //
 // Flags differs from the live test only in the repeat flags of counters: given the flags by the
-// live test's own rule it must give the live test's answer in every field. Where its own flags
-// change the verdict, the disagreement is put down to the rule responsible, found by switching
-// one rule at a time: the factor a concatenation hands to its operands, or the bound the repeat
-// ratio uses.
+// live test's own rule it must give the live test's answer in every field. Both read a counter by
+// the rules of Counter_Rules.h; where Flags' own flags change the verdict, the disagreement can
+// only come from the factor a concatenation hands to its operands, the one rule in which
+// ComputeFlex differs.
 //
 // Old differs in two rules: stars and options are not examined, and each node inside an
 // iteration checks itself. Replacing every star and option by '~' (nullable, no position, flex
@@ -306,11 +307,11 @@ TEST(DetermCountingVariants, NestedCountersOverALongFollowLastSet) {
 // Each class of disagreement is printed with its size, its shortest example, and how often the
 // language-level oracle (Determ_Oracle.h) sides with each test.
 
-// The repeat flag of every counter, '*' and '!' as ComputeFlex sets it (bLiveConcat and
-// bLiveRatio false) or as the live test does: a concatenation hands its factor to a nullable
-// operand (ComputeFlex: to the operand whose sibling is nullable), and the repeat ratio uses the
-// lower bound (ComputeFlex: the upper bound). Flex values are read from ComputeFlex's dFlex.
-void SetRepeatFlags(Tree_Node* node, double dFactor, bool bLiveConcat, bool bLiveRatio) {
+// The repeat flag of every counter, '*' and '!' as ComputeFlex sets it (bLiveConcat false) or as
+// the live test does: a concatenation hands its factor to a nullable operand (ComputeFlex: to the
+// operand whose sibling is nullable). A counter's own rules are the shared ones; flex values are
+// read from ComputeFlex's dFlex.
+void SetRepeatFlags(Tree_Node* node, double dFactor, bool bLiveConcat) {
   if (node == nullptr || !node->pInfo->bIsOp) return;
   Node_Info* info = node->pInfo;
   Tree_Node* L = node->pLeft;
@@ -318,37 +319,24 @@ void SetRepeatFlags(Tree_Node* node, double dFactor, bool bLiveConcat, bool bLiv
   switch (info->cSymbol) {
     case '+':
     case '?':
-      SetRepeatFlags(L, dFactor, bLiveConcat, bLiveRatio);
-      SetRepeatFlags(R, dFactor, bLiveConcat, bLiveRatio);
+      SetRepeatFlags(L, dFactor, bLiveConcat);
+      SetRepeatFlags(R, dFactor, bLiveConcat);
       return;
     case '@': {
       bool bLeftGets = bLiveConcat ? L->pInfo->bNullable : R->pInfo->bNullable;
       bool bRightGets = bLiveConcat ? R->pInfo->bNullable : L->pInfo->bNullable;
-      SetRepeatFlags(L, bLeftGets ? dFactor : 1.0, bLiveConcat, bLiveRatio);
-      SetRepeatFlags(R, bRightGets ? dFactor : 1.0, bLiveConcat, bLiveRatio);
+      SetRepeatFlags(L, bLeftGets ? dFactor : 1.0, bLiveConcat);
+      SetRepeatFlags(R, bRightGets ? dFactor : 1.0, bLiveConcat);
       return;
     }
     case '*':
-    case '!':
       info->bRepeat = 1;
-      SetRepeatFlags(L, -1.0, bLiveConcat, bLiveRatio);
+      SetRepeatFlags(L, -1.0, bLiveConcat);
       return;
-    default: {  // '['
-      double m = info->dMin;
-      double n = info->dMax;
-      if (n < 0.0) {
-        info->bRepeat = 1;
-        SetRepeatFlags(L, -1.0, bLiveConcat, bLiveRatio);
-        return;
-      }
-      SetRepeatFlags(L, dFactor * n, bLiveConcat, bLiveRatio);
-      if (n < 0.01) {
-        info->bRepeat = 0;
-        return;
-      }
-      double fE = L->pInfo->dFlex;
-      double ratio = RegExp_Checker::RepeatRatio(dFactor * (bLiveRatio ? m : n));
-      info->bRepeat = (n > m || RegExp_Checker::FlexReachesRatio(fE, ratio)) ? 1 : 0;
+    default: {  // '!' and '['
+      Counter_Reading c = ReadCounter(info);
+      SetRepeatFlags(L, CounterBodyFactor(c, dFactor), bLiveConcat);
+      info->bRepeat = CounterRepeats(c, dFactor, L->pInfo->dFlex) ? 1 : 0;
       return;
     }
   }
@@ -402,7 +390,7 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 }
 
 void Reset(RegExp_Checker& ck) {
-  ReleaseParse(ck);
+  ck.ReleaseParse();
   ck.m_pConflictNode = nullptr;
   ck.m_pIterConflictNode = nullptr;
 }
@@ -468,32 +456,29 @@ struct Judges {
 };
 
 void CompareFlags(Judges& j, const std::string& expr, const Outcome& live, Comparison& cmp) {
-  auto runFlags = [&](int nRule) {  // 0 own flags, 1 live flags, 2 live concat, 3 live ratio
+  auto runFlags = [&](bool bLiveFlags) {
     Reset(j.flags);
     Tree_Node* root = j.flags.ParseAndComputeSets(expr.c_str());
     EXPECT_NE(root, nullptr) << expr;
-    if (nRule == 0) {
+    if (!bLiveFlags) {
       // The model of the flags matches ComputeFlex's.
       std::string computed = Repeats(root);
-      SetRepeatFlags(root, 1.0, false, false);
+      SetRepeatFlags(root, 1.0, false);
       EXPECT_EQ(Repeats(root), computed) << expr;
     } else {
-      SetRepeatFlags(root, 1.0, nRule != 3, nRule != 2);
+      SetRepeatFlags(root, 1.0, true);
     }
     return OutcomeOf(j.flags, j.flags.CheckDetermCountingFlags(root, 0, 1));
   };
-  Outcome own = runFlags(0);
-  Outcome withLiveFlags = runFlags(1);
+  Outcome own = runFlags(false);
+  Outcome withLiveFlags = runFlags(true);
   EXPECT_EQ(withLiveFlags, live) << expr;
   if (own.bDeterm == live.bDeterm) {
     ++cmp.nFlagsAgree;
     return;
   }
-  std::string rule = runFlags(2).bDeterm == live.bDeterm   ? "factor at a concatenation"
-                     : runFlags(3).bDeterm == live.bDeterm ? "ratio of the upper bound"
-                                                           : "both flag rules";
-  cmp.Note(std::string("Flags ") + (own.bDeterm ? "yes" : "no") + ", " + rule, expr, own.bDeterm,
-           j.live.m_pRoot);
+  cmp.Note(std::string("Flags ") + (own.bDeterm ? "yes" : "no") + ", factor at a concatenation",
+           expr, own.bDeterm, j.live.m_pRoot);
 }
 
 void CompareOld(Judges& j, const std::string& expr, const Outcome& live, Comparison& cmp) {
@@ -565,10 +550,10 @@ TEST(DetermCountingVariants, AgreeWithTheLiveTestExceptThroughTheirOwnRules) {
     CompareFlags(j, expr, live, cmp);
     CompareOld(j, expr, live, cmp);
   };
-  // One expression of each class first: the ratio of a counter whose upper bound is below its
-  // lower bound, a counter in a counter, and a star; and a union inside a counter that may
-  // follow itself through the unbounded alternative (bb)!, which all tests refuse: after b1b2b1b2
-  // an a may be a3 or a4.
+  // One expression of each class first: a counter whose upper bound is below its lower bound
+  // (read as the lower bound's copies by both), a counter in a counter, and a star; and a union
+  // inside a counter that may follow itself through the unbounded alternative (bb)!, which all
+  // tests refuse: after b1b2b1b2 an a may be a3 or a4.
   for (const char* expr : {"(b?a[2,3])[3,2]b", "a[1,2][2,2]", "a*a", "((bb)!+a)[2,2]a"})
     compare(expr);
   unsigned seed = 111;

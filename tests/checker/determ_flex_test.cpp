@@ -18,7 +18,7 @@ namespace {
 
 // Hands back what one batch line leaves in the checker.
 void ReleaseLine(RegExp_Checker& ck) {
-  ReleaseParse(ck);
+  ck.ReleaseParse();
   ck.FreeLetterArrays();
 }
 
@@ -138,11 +138,11 @@ TEST(DetermFlex, FlexValuesAndRepeatFlags) {
       // The inner counter's flex 1.5 equals the outer ratio 3 / (3 - 1): the outer repeats.
       {"(a[2,3])[3,3]", 1.5, "011"},
       {"(a[2,3])[2,2]", 1.5, "010"},
-      // A body without bound scales like any other flex, and makes a counter repeat unless the
+      // A body without bound leaves the counter without bound, and makes it repeat unless the
       // counter is read once (its ratio divides by zero).
-      {"(a*)[2,3]", -1.5, "001"},
+      {"(a*)[2,3]", -1.0, "001"},
       {"(a*)[2,2]", -1.0, "001"},
-      {"(a?)[2,3]", -1.5, "001"},
+      {"(a?)[2,3]", -1.0, "001"},
       {"(b?a!)[2,2]", -1.0, "000101"},
       {"(b?a!)[1,1]", -1.0, "000100"},
       {"a[0,3]", -1.0, "01"},

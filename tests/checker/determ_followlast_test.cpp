@@ -330,7 +330,7 @@ TEST(DetermFollowLast, RandomExpressionsAgreeWithTheTestWithCounters) {
       }
     }
     for (RegExp_Checker* ck : {&diagnosis, &counting}) {
-      ReleaseParse(*ck);
+      ck->ReleaseParse();
       ck->m_pConflictNode = ck->m_pIterConflictNode = nullptr;
     }
   }

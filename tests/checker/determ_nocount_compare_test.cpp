@@ -62,7 +62,7 @@ struct Comparison {
     Tree_Node* root = ck.ParseWithFirstFollowLast(expr.c_str());
     EXPECT_NE(root, nullptr) << expr;
     bool bDeterm = root != nullptr && test(root);
-    ReleaseParse(ck);
+    ck.ReleaseParse();
     return bDeterm;
   }
 
@@ -80,7 +80,7 @@ struct Comparison {
     ck.ParseWithFirstLast(expr.c_str());
     EXPECT_NE(ck.m_pRoot, nullptr) << expr;
     v.bTest[kLetterMatrix] = ck.m_pRoot != nullptr && ck.CheckDetermLetterMatrix(ck.m_pRoot);
-    ReleaseParse(ck);
+    ck.ReleaseParse();
     ck.FreeLetterArrays();
 
     Tree_Node* root = counting.ParseExpression(expr.c_str(), 0);
@@ -89,7 +89,7 @@ struct Comparison {
     v.bCounting = root != nullptr && counting.CheckDetermCounting(root, 0, 1.0, &dFlex, 0, 1);
     v.nTruth = root != nullptr ? oracle.Decide(root) : -1;
     v.printed = Take(counting.ExprToString(root));
-    ReleaseParse(counting);
+    counting.ReleaseParse();
     return v;
   }
 };

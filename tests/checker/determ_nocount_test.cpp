@@ -182,7 +182,7 @@ TEST_P(StarVerdicts, NoCountingAndEveryMode) {
   ck.m_pConflictNode = stale;
   EXPECT_EQ(ck.CheckDetermNoCounting(root), c.bNoCounting);
   EXPECT_EQ(ck.m_pConflictNode, stale);  // records only the verdict
-  ReleaseParse(ck);
+  ck.ReleaseParse();
 
   for (int mode = 0; mode < 4; ++mode) {
     RegExp_Checker sk;
@@ -371,13 +371,15 @@ TEST(DetermLetterMatrix, SecondRunOnOneTreeFails) {
   EXPECT_TRUE(ck.CheckDetermLetterMatrix(root));
   EXPECT_FALSE(ck.CheckDetermLetterMatrix(root));
   // A new parse brings a cleared matrix.
-  ReleaseParse(ck);
+  ck.ReleaseParse();
   root = ParseFirstLast(ck, "ab");
   EXPECT_TRUE(ck.CheckDetermLetterMatrix(root));
 }
 
 TEST(DetermLetterMatrix, SameLetterAtDifferentPositions) {
   RegExp_Checker ck;
+  // The letters a, b, c of a parse (alphabet indexes 0, 1, 2, as MakeChain gives them).
+  ASSERT_NE(ParseFirstLast(ck, "abc"), nullptr);
   struct {
     const char* a;
     const char* b;
@@ -429,17 +431,17 @@ TEST(DetermNoCountingTests, TreeOfAnotherEntryAfterASmallerParse) {
   const std::string big = "(" + std::string(500, 'a') + "b?)*(aa*)*";
   RegExp_Checker ck;
   ASSERT_NE(ck.ParseWithFirstFollowLast("a"), nullptr);
-  ReleaseParse(ck);
+  ck.ReleaseParse();
   Tree_Node* root = ck.ParseAndComputeSets(big.c_str());
   ASSERT_NE(root, nullptr);
   EXPECT_FALSE(ck.CheckDetermFollowLast(root, 0));
-  ReleaseParse(ck);
+  ck.ReleaseParse();
   root = ck.ParseAndComputeSets(big.c_str());
   EXPECT_FALSE(ck.CheckDetermNoCounting(root));
-  ReleaseParse(ck);
+  ck.ReleaseParse();
 
   ASSERT_NE(ParseFirstLast(ck, "ab"), nullptr);
-  ReleaseParse(ck);
+  ck.ReleaseParse();
   root = ck.ParseAndComputeSets(("c" + big).c_str());
   ASSERT_NE(root, nullptr);
   EXPECT_FALSE(ck.CheckDetermLetterMatrix(root));  // both stars may start with a

@@ -114,15 +114,13 @@ struct Comparison {
   Verdicts Run(const std::string& expr) {
     Verdicts v{};
     v.bTable = table.ParseAndCheckGlushkov(expr.c_str());
-    table.FreeFirstLastSets();
-    table.FreeTree(table.m_pRoot);
-    table.m_pRoot = nullptr;
+    table.ReleaseParse();
     table.FreeLetterArrays();
 
     Tree_Node* root = followLast.ParseWithFirstFollowLast(expr.c_str());
     EXPECT_NE(root, nullptr) << expr;
     v.bFollowLast = root != nullptr && followLast.CheckDetermFollowLast(root, 1);
-    ReleaseParse(followLast);
+    followLast.ReleaseParse();
 
     root = counting.ParseExpression(expr.c_str(), 0);
     EXPECT_NE(root, nullptr) << expr;
@@ -131,7 +129,7 @@ struct Comparison {
     v.bModel = root != nullptr && ModelVerdict(root);
     v.nTruth = root != nullptr ? oracle.Decide(root) : -1;
     v.printed = Take(counting.ExprToString(root));
-    ReleaseParse(counting);
+    counting.ReleaseParse();
     return v;
   }
 };

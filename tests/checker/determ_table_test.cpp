@@ -19,9 +19,7 @@ namespace {
 
 // Hands back what the table test leaves in the checker, as its callers do.
 void ReleaseTableRun(RegExp_Checker& ck) {
-  ck.FreeFirstLastSets();
-  ck.FreeTree(ck.m_pRoot);
-  ck.m_pRoot = nullptr;
+  ck.ReleaseParse();
   ck.FreeLetterArrays();
 }
 
@@ -135,7 +133,7 @@ TEST(DetermTable, StarNormalFormRewritesStarBodies) {
     ASSERT_NE(root, nullptr) << c.expr;
     EXPECT_EQ(DumpTree(root), c.tree) << c.expr;
     EXPECT_EQ(ck.m_nNodes, c.nNodes) << c.expr;
-    ReleaseParse(ck);
+    ck.ReleaseParse();
     EXPECT_EQ(ck.m_nNodes, 0) << c.expr;
   }
 }
@@ -163,7 +161,7 @@ TEST(DetermTable, FollowAltSetsOfTheNormalForm) {
   // FollowLast of the star: its body's First set with its sentinel; of the root: nothing.
   EXPECT_EQ(ChainPositions(ck.m_pFollowLast[5]), "0 1 2");
   EXPECT_EQ(ck.m_pFollowLast[nRoot], nullptr);
-  ReleaseParse(ck);
+  ck.ReleaseParse();
 
   // A star chain removed from a body: the root keeps its number, above the new node count.
   root = ck.ParseWithFollowAlt("(a*****)*b?");
@@ -172,7 +170,7 @@ TEST(DetermTable, FollowAltSetsOfTheNormalForm) {
   EXPECT_EQ(ck.m_nNodes, 5);
   EXPECT_EQ(DumpSet(ck.m_pFirst[9]), "{a1}");
   EXPECT_EQ(DumpSet(ck.m_pFollow[0]), "{a1}");
-  ReleaseParse(ck);
+  ck.ReleaseParse();
 }
 
 TEST(DetermTable, TextsThatDoNotParse) {
@@ -221,7 +219,7 @@ TEST(DetermTable, FollowAltSetsKeepToTheBudget) {
   EXPECT_EQ(ck.m_nNodes, 0);
   EXPECT_EQ(ck.m_pFirst, nullptr);
   EXPECT_NE(ck.ParseWithFollowAlt("(a+b)*a"), nullptr);
-  ReleaseParse(ck);
+  ck.ReleaseParse();
 
   const char* const kPostfix[] = {"*", "?", "!", "[2,3]", "[0,]", "**", "*?"};
   const Random_Shape shape = {"abc~#", 5, 3, 5, kPostfix, 7};
@@ -236,8 +234,8 @@ TEST(DetermTable, FollowAltSetsKeepToTheBudget) {
     // Less the records of every node the parse built, those of removed stars included.
     int taken = before - FreeInfos(sets) - nodes.m_nNodes;
     EXPECT_GE(RegExp_Checker::CountFollowAltRecords(sets.m_pRoot), taken) << expr;
-    ReleaseParse(sets);
-    ReleaseParse(nodes);
+    sets.ReleaseParse();
+    nodes.ReleaseParse();
   }
 }
 
@@ -282,7 +280,7 @@ TEST(DetermTable, DeepestTrees) {
     EXPECT_EQ(ck.ParseAndCheckGlushkov(c.expr.c_str()), c.bDeterm) << c.expr.substr(0, 20);
     ReleaseTableRun(ck);
     EXPECT_NE(ck.ParseWithFollowAlt(c.expr.c_str()), nullptr) << c.expr.substr(0, 20);
-    ReleaseParse(ck);
+    ck.ReleaseParse();
   }
 }
 

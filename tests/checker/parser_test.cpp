@@ -288,6 +288,10 @@ TEST(Parser, ZeroNullableCounterMinOnlyWhenAsked) {
   CapturedStdout([&] { root = c.ParseExpression("((a?)[2,3])[3,4]b[2,5]", 1); });
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(DumpTree(root), "(@ 6 ([0,4] 3 N ([0,3] 2 N (? 1 N (a 0 p1)))) ([2,5] 5 (b 4 p2)))");
+  // An upper bound below the lower one reads as the lower bound's copies, and keeps them.
+  RegExp_Checker e;
+  CapturedStdout([&] { root = e.ParseExpression("(a?)[3,1]", 1); });
+  EXPECT_EQ(DumpTree(root), "([0,3] 2 N (? 1 N (a 0 p1)))");
 
   RegExp_Checker d;
   CapturedStdout([&] { root = d.ParseExpression("(a?)[2,3]", 0); });
@@ -331,7 +335,7 @@ TEST(Parser, EntriesLeaveTheirArraysAndReleaseParseBuffers) {
     RegExp_Checker c;
     CapturedStdout([&] {
       c.ParseAndComputeSets(text);
-      ReleaseParse(c);
+      c.ReleaseParse();
       c.m_pLast = c.NewSetArray(nullptr);  // left behind by a caller
       c.ParseWithFirstFollowLast(text);
     });
@@ -370,10 +374,10 @@ TEST(Parser, RenumberStartAndCounterFlagFollowTheBuild) {
 TEST(Parser, SecondParseStartsAfreshAlsoAfterAFailure) {
   RegExp_Checker c;
   ParseDump(c, "ab*c");
-  ReleaseParse(c);
+  c.ReleaseParse();
   std::string out;
   EXPECT_EQ(ParseDump(c, "a+", &out), "");
-  ReleaseParse(c);
+  c.ReleaseParse();
   EXPECT_EQ(ParseDump(c, "c+d", &out), "(+ 2 (c 0 p1) (d 1 p2))");
   EXPECT_EQ(c.m_nNodes, 3);
   EXPECT_EQ(c.m_nPositions, 2);
@@ -394,13 +398,13 @@ TEST(Parser, DeepestShapesParse) {
   int depth = 0;
   for (Tree_Node* n = root; n->pLeft; n = n->pLeft) ++depth;
   EXPECT_EQ(depth, 149998);
-  ReleaseParse(c);
+  c.ReleaseParse();
   EXPECT_EQ(c.m_nNodes, 0);
 
   // The deepest tree of parentheses is a single leaf; of nested groups with stars a deep chain.
   std::string nested = std::string(74999, '(') + "a" + std::string(74999, ')');
   EXPECT_EQ(ParseDump(c, nested), "(a 0 p1)");
-  ReleaseParse(c);
+  c.ReleaseParse();
   std::string groups;
   for (int i = 0; i < 37499; ++i) groups += '(';
   groups += 'a';
@@ -441,7 +445,7 @@ TEST(Parser, ArbitraryBytesGiveATreeOrOneRefusalLine) {
         ++refused;
         if (c.m_nNodes != 0) ADD_FAILURE() << "nodes left behind by " << text;
       }
-      ReleaseParse(c);
+      c.ReleaseParse();
     }
   });
   EXPECT_GT(parsed, 100);

@@ -365,7 +365,7 @@ TEST(PositionSets, FollowLastVariantWithBareChains) {
   EXPECT_EQ(chain->pNext->pNext, nullptr);
   EXPECT_EQ(chain->pTail, chain->pNext);
   EXPECT_EQ(c.m_pFollowLast[2], nullptr);
-  ReleaseParse(c);
+  c.ReleaseParse();
   int poolAfter = 0;
   CapturedStdout([&] { poolAfter = c.CountFreeInfosDebug(); });
   EXPECT_GT(poolAfter, poolBefore);  // the first sets and both chains came back
@@ -400,14 +400,14 @@ TEST(DeepTrees, SymbolUnder149998StarsThroughEverySetComputation) {
   EXPECT_EQ(root->pInfo->bInIter, 1);
   EXPECT_EQ(root->pInfo->bRepeat, 1);
   EXPECT_EQ(root->pInfo->dFlex, -1.0);
-  ReleaseParse(c);
+  c.ReleaseParse();
   EXPECT_EQ(c.m_nNodes, 0);
 
   root = ParseWith(c, kFirstFollowLast, text.c_str());
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(DumpSet(c.m_pFirst[r]), "{a1}");
   EXPECT_EQ(DumpSet(c.m_pFollowLast[r]), "{a1}");
-  ReleaseParse(c);
+  c.ReleaseParse();
 }
 
 TEST(DeepTrees, LongestConcatenationThroughEverySetComputation) {
@@ -424,11 +424,11 @@ TEST(DeepTrees, LongestConcatenationThroughEverySetComputation) {
   EXPECT_EQ(DumpSet(c.m_pFollow[0]), "{a2}");
   EXPECT_EQ(DumpSet(c.m_pFollow[2 * 5 - 3]), "{a6}");
   EXPECT_EQ(DumpSet(c.m_pFollow[2 * 149999 - 3]), "null");
-  ReleaseParse(c);
+  c.ReleaseParse();
 
   root = ParseWith(c, kFirstFollowLast, text.c_str());
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(DumpSet(c.m_pFirst[r]), "{a1}");
   EXPECT_EQ(DumpSet(c.m_pFollowLast[r]), "null");
-  ReleaseParse(c);
+  c.ReleaseParse();
 }

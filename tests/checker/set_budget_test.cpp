@@ -38,9 +38,9 @@ TEST(SetBudget, QuadraticUnionIsRefusedWithItsLineByBothEntriesThatKeepEverySet)
     EXPECT_EQ(out, "Error Expression!too large for its position sets\n") << entry;
     EXPECT_EQ(c.m_nNodes, 0) << entry;
     // The checker stays usable for the next expression.
-    ReleaseParse(c);
+    c.ReleaseParse();
     EXPECT_NE(c.ParseAndComputeSets("(a+b)*a"), nullptr);
-    ReleaseParse(c);
+    c.ReleaseParse();
   }
 }
 
@@ -48,7 +48,7 @@ TEST(SetBudget, ParseExpressionKeepsNoSetsAndAcceptsTheSameText) {
   RegExp_Checker c;
   const std::string text = LongUnion(20000);
   EXPECT_NE(c.ParseExpression(text.c_str(), 0), nullptr);
-  ReleaseParse(c);
+  c.ReleaseParse();
 }
 
 TEST(SetBudget, DeepAndLongShapesAtTheLengthLimitFit) {
@@ -66,7 +66,7 @@ TEST(SetBudget, DeepAndLongShapesAtTheLengthLimitFit) {
   for (const std::string& text : shapes) {
     RegExp_Checker c;
     EXPECT_NE(c.ParseAndComputeSets(text.c_str()), nullptr) << text.substr(0, 20);
-    ReleaseParse(c);
+    c.ReleaseParse();
   }
 }
 
@@ -100,12 +100,12 @@ TEST(SetBudget, CountNeverUndercountsTheRecordsTaken) {
     ASSERT_NE(c.ParseAndComputeSets(e.c_str()), nullptr) << e;
     int taken = before - FreeInfos(c) - c.m_nNodes;  // less the tree's own node records
     EXPECT_GE(RegExp_Checker::CountSetRecords(c.m_pRoot), taken) << e;
-    ReleaseParse(c);
+    c.ReleaseParse();
     // The same for the automata's entry and its own count, on the same (now warm) checker.
     before = FreeInfos(c);
     ASSERT_NE(c.ParseWithGlushkovSets(e.c_str()), nullptr) << e;
     taken = before - FreeInfos(c) - c.m_nNodes;
     EXPECT_GE(RegExp_Checker::CountGlushkovRecords(c.m_pRoot), taken) << e;
-    ReleaseParse(c);
+    c.ReleaseParse();
   }
 }
