@@ -328,9 +328,7 @@ void PrintSmallFamily() {
     Tree_Node* root = ck.ParseExpression(text.c_str(), 1);
     double dReturn = 0;
     bool bDeterm = root != nullptr && ck.CheckDetermCounting(root, 0, 1.0, &dReturn, 1, 1);
-    ck.FreeAllSets();
-    ck.FreeTree(ck.m_pRoot);
-    ck.m_pRoot = nullptr;
+    ck.ReleaseParse();
     ck.FreeLetterArrays();
     return bDeterm;
   };

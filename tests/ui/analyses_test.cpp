@@ -33,9 +33,7 @@ class AnalysesTest : public ::testing::Test {
   }
 
   static void Reset(RegExp_Checker& ck) {
-    ck.FreeAllSets();
-    ck.FreeTree(ck.m_pRoot);
-    ck.m_pRoot = nullptr;
+    ck.ReleaseParse();
     ck.FreeLetterArrays();
   }
 
