@@ -8,16 +8,19 @@
 //   1. to count the lines, which sizes the verdict array and is shown in the count label;
 //   2. to record the single-pass verdict of each line (1 deterministic, 0 not or no parse);
 //   3. to run the test with counters, compare, and count the lines that do not parse; only this
-//      pass is timed. A line the parser refuses as nested deeper than the stack allows is no
-//      syntax error: it is counted apart, and the result names that count when it is not 0.
+//      pass is timed. A line the parser refuses as longer than it takes, or as nested deeper
+//      than the stack allows, is no syntax error: it is counted apart, and the result names
+//      each such count that is not 0 on a line of its own.
 // A line of kMaxExpressionBuffer (300000) or more narrow characters counts in the total but is
-// skipped by passes 2 and 3 alike, so the verdict index of both stays in step. One checker serves
+// skipped by passes 2 and 3 alike, so the verdict index of both stays in step; it is counted with
+// the lines too long to test. One checker serves
 // the whole file: between two lines it hands back the sets, the tree and the letter arrays, so the
 // records of one line serve the next.
 //
 // The equivalence test asks the language tester whether the two expressions of the third page
 // denote the same language and answers "Equal\n" or "Not equal\n"; when the tester refuses an
 // expression as too large, it says so instead.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +30,7 @@
 #include "automata/Language_Tester.h"
 #include "checker/Node_Kinds.h"
 #include "checker/RegExp_Checker.h"
+#include "ui/Text_Conversion.h"
 #include "ui/ZelkoraDlg.h"
 
 namespace {
@@ -46,9 +50,12 @@ std::unique_ptr<CStdioFile> OpenBatchFile(const CString& path) {
 }
 
 // The next line of the batch file into str; false at the end of the file or at an empty line,
-// where every pass stops.
+// where every pass stops. A NUL byte inside the line would end the text the tests see there; it
+// stands for a character outside the syntax instead, as a character the engines cannot hold does.
 bool ReadBatchLine(CStdioFile& file, CString& str) {
-  return file.ReadString(str) && !str.IsEmpty();
+  if (!file.ReadString(str) || str.IsEmpty()) return false;
+  str.Replace(L'\0', static_cast<wchar_t>(static_cast<unsigned char>(kNoByteChar)));
+  return true;
 }
 
 // True when a narrow line is too long to be tested (it still counts in the total).
@@ -115,6 +122,7 @@ void CMyZelkoraDlg::OnBnClickedTestBatch() {
 
   // Pass 3: the test with counters, timed.
   int nFailed = 0;
+  int nTooLong = 0;
   int nTooDeep = 0;
   const DWORD dwStart = GetTickCount();
   std::unique_ptr<CStdioFile> mFile2 = OpenBatchFile(m_strFile);
@@ -125,11 +133,16 @@ void CMyZelkoraDlg::OnBnClickedTestBatch() {
     ++nRead;
     double dReturn = -1.0;
     Malloc_Ptr<char> text(WideToNarrow(str.GetString()));
-    if (text && IsTooLongToTest(text.get())) continue;
+    if (text && IsTooLongToTest(text.get())) {
+      ++nTooLong;
+      continue;
+    }
     Tree_Node* root = text ? pChecker->ParseExpression(text.get(), 1) : nullptr;
     if (!root) {
       // Pass 2 gave this line the verdict 0; no message for it.
-      if (pChecker->m_bTooDeep)
+      if (text && !ParserTakesLength(std::strlen(text.get())))
+        ++nTooLong;
+      else if (pChecker->m_bTooDeep)
         ++nTooDeep;
       else
         ++nFailed;
@@ -143,14 +156,19 @@ void CMyZelkoraDlg::OnBnClickedTestBatch() {
   const DWORD dwSpan = GetTickCount() - dwStart;
   mFile2->Close();
 
-  char szResult[300];
-  int nLength = std::snprintf(szResult, sizeof szResult,
-                              " Get non-deterministic regular expression:%d \r\n span time:%ld ",
-                              nFailed, static_cast<long>(dwSpan));
-  if (nTooDeep > 0 && nLength > 0 && static_cast<size_t>(nLength) < sizeof szResult)
-    std::snprintf(szResult + nLength, sizeof szResult - static_cast<size_t>(nLength),
-                  "\r\n not tested, nested deeper than the stack of this process allows:%d ",
-                  nTooDeep);
+  char szResult[400];
+  std::size_t nLength = 0;
+  // Appends to the result; the buffer holds the longest result with room to spare.
+  auto append = [&](const char* format, auto... values) {
+    int n = std::snprintf(szResult + nLength, sizeof szResult - nLength, format, values...);
+    if (n > 0) nLength = std::min(sizeof szResult - 1, nLength + static_cast<std::size_t>(n));
+  };
+  append(" Get non-deterministic regular expression:%d \r\n span time:%ld ", nFailed,
+         static_cast<long>(dwSpan));
+  if (nTooLong > 0)
+    append("\r\n not tested, longer than %zu characters:%d ", kMaxExpressionLength, nTooLong);
+  if (nTooDeep > 0)
+    append("\r\n not tested, nested deeper than the stack of this process allows:%d ", nTooDeep);
   Malloc_Ptr<wchar_t> pszWide(NarrowToWide(szResult));
   if (pszWide) GetDlgItem(IDC_RESULT_DETERM_PL)->SetWindowText(pszWide.get());
 }

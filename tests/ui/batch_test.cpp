@@ -2,7 +2,6 @@
 // dialog ("..."), "Test Batch Expressions" is pressed, and the count label, the result edit and the
 // message boxes shown (in order) are read back. Each test writes its own small batch file.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cctype>
 #include <cstdio>
@@ -13,9 +12,11 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checker/Deep_Stack.h"
+#include "checker/RegExp_Checker.h"
 #include "platform/Platform.h"
 #include "tests/support/Low_Stack_Run.h"
 #include "tests/support/Test_Driver.h"
@@ -82,17 +83,22 @@ class BatchTest : public Main_Dialog_Test<RecordingResponder> {
     for (const CString& s : m_responder->MessageTexts()) out.push_back(Printable(s));
     return out;
   }
-  // The parse-failure count of the result edit, -1 when the edit does not hold the result text.
-  int FailureCount() {
+  // The counts of the result edit: the lines that do not parse, then those not tested as too
+  // long (0 when the result has no such line); {-1, -1} when the edit does not hold the result
+  // text, or holds a line on lines too deep for the stack.
+  std::pair<int, int> ResultCounts() {
     static const std::regex kResult(
-        "^ Get non-deterministic regular expression:(\\d+) \r\n span time:\\d+ $");
+        "^ Get non-deterministic regular expression:(\\d+) \r\n span time:\\d+ "
+        "(\r\n not tested, longer than 149999 characters:([1-9]\\d*) )?$");
     const CString text = Text(IDC_RESULT_DETERM_PL);
     std::string narrow;
     for (int i = 0; i < text.GetLength(); ++i) narrow += text[i] < 128 ? char(text[i]) : '?';
     std::smatch m;
-    if (!std::regex_match(narrow, m, kResult)) return -1;
-    return std::stoi(m[1]);
+    if (!std::regex_match(narrow, m, kResult)) return {-1, -1};
+    return {std::stoi(m[1]), m[3].matched ? std::stoi(m[3]) : 0};
   }
+  // The parse-failure count of the result edit, -1 when the edit does not hold the result text.
+  int FailureCount() { return ResultCounts().first; }
   CString Total(int n) {
     CString s;
     s.Format(L"Number of Total Expressions: %d ", n);
@@ -152,6 +158,7 @@ struct Batch_Case {
   int total;
   int failed;
   std::vector<std::string> boxes;
+  int tooLong = 0;  // lines longer than the parser takes: not tested, and counted apart
 };
 
 void PrintTo(const Batch_Case& c, std::ostream* os) { *os << c.name; }
@@ -170,19 +177,29 @@ const Batch_Case kCases[] = {
     {"lines that do not parse", "a b\nab\na-b\na+a\nab\n", 5, 2, {}},
     {"windows line ends", "a+b\r\na b\r\nab*\r\na[2,3]a\r\n\r\nx y\r\n", 4, 1, {}},
     {"a lone carriage return at the end of the file", "ab\n\r", 2, 1, {}},
+    // A NUL byte is one of them: "a", NUL, "b" is not taken for "a".
     {"bytes outside the syntax",
      std::string("\x01\x02\n\xff\xfe\n\x80"
                  "a\n") +
          '\0' + "\na" + '\0' + "b\nab\n",
      6,
-     4,
+     5,
      {}},
-    // 300000 characters: counted, tested by neither pass; 299999: too long for the parser.
+    // 300000 characters: counted, tested by neither pass; 299999: refused by the parser. All
+    // three are too long, which is no syntax error.
     {"lines too long to test",
      kLine300000 + "\n" + kLine299999 + "\na+a\nab\n" + kLine300000 + "\nab\n",
      6,
-     1,
-     {}},
+     0,
+     {},
+     3},
+    {"one character more than the parser takes",
+     std::string(kMaxExpressionLength + 1, 'a') + "\n" + std::string(kMaxExpressionLength, 'a') +
+         "\n",
+     2,
+     0,
+     {},
+     1},
     {"the deepest accepted lines", kDeepStars + "\n" + kDeepSymbols + "\n", 2, 0, {}},
     // A body that cannot be empty but ends in an iteration ('!', [2,]), repeated a fixed number
     // of times: aa is one copy or two, so the final b clashes with the body's b. Both tests
@@ -198,7 +215,8 @@ TEST_P(BatchFileTest, CountsFailuresAndDisagreements) {
   RunBatch();
   EXPECT_EQ(Boxes(), c.boxes);
   EXPECT_EQ(Text(IDC_STATIC_TOTAL), Total(c.total));
-  EXPECT_EQ(FailureCount(), c.failed) << Printable(Text(IDC_RESULT_DETERM_PL));
+  EXPECT_EQ(ResultCounts(), std::make_pair(c.failed, c.tooLong))
+      << Printable(Text(IDC_RESULT_DETERM_PL));
   // The other result edits stay empty.
   EXPECT_EQ(Text(IDC_RESULT_DETERM), L"");
   EXPECT_EQ(Text(IDC_RESULT_DETERM_C), L"");
