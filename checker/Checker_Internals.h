@@ -30,8 +30,11 @@ void AllocParseTables(RegExp_Checker& ck, int nLen, int bPosColor, int bLetterCo
 // back every node built, releases the buffers and returns false. With bResetRenumber,
 // m_nRenumberNext becomes 0 once the build succeeds (before the structural check).
 bool BuildAndCheckTree(RegExp_Checker& ck, const char* whereText, bool bResetRenumber = false);
-// Releases the parse-time buffers (postfix, stacks, letter characters).
+// Ends the parse-time buffers (postfix, stacks, letter characters): their pointers are cleared;
+// the block behind them stays with the checker for the next parse unless it is large.
 void FreeParseBuffers(RegExp_Checker& ck);
+// Hands the checker's block of parse buffers back to the heap (the destructor's last step).
+void FreeParseScratch(RegExp_Checker& ck);
 
 // ---- Set budget (Set_Budget.cpp) ----
 

@@ -28,9 +28,25 @@ void* CheckedMalloc(std::size_t nBytes) {
   return p;
 }
 
+// A small cleared block is taken with malloc and cleared here: the C library serves small mallocs
+// from a per-thread cache, but every calloc through its general allocator, and a parse takes
+// several small cleared arrays. A large block comes from calloc, which need not clear the pages
+// the system gives it.
+constexpr std::size_t kSmallBlockBytes = std::size_t(1) << 10;
+
 void* CheckedCalloc(std::size_t nCount, std::size_t nSize) {
   if (nCount == 0 || nSize == 0) nCount = nSize = 1;
-  void* p = std::calloc(nCount, nSize);
+  void* p;
+  if (nCount <= kSmallBlockBytes / nSize) {
+    p = std::malloc(nCount * nSize);
+#if defined(__GNUC__)
+    // Kept apart from the malloc, so that the compiler does not join the two into a calloc.
+    asm volatile("" : : "g"(p) : "memory");
+#endif
+    if (p) std::memset(p, 0, nCount * nSize);
+  } else {
+    p = std::calloc(nCount, nSize);
+  }
   if (!p) {
     std::fprintf(stderr, "Zelkora: out of memory (asked for %zu x %zu bytes)\n", nCount, nSize);
     std::abort();
@@ -76,21 +92,17 @@ void ReleaseInitialBlocks(void* area) {
 // the nodes that stay (the star normal form keeps the root's number).
 int SetSlotsInUse(const RegExp_Checker& ck) { return ck.m_nSetSlots < 0 ? 0 : ck.m_nSetSlots; }
 
-// Hands every set in the slots of the arrays back to the pool, slot by slot, while a tree is
+// Hands every set in the slots of the arrays back to the pool, array by array, while a tree is
 // current (its slots are the ones in use), then frees the arrays and clears them.
 void FreeSetArrays(RegExp_Checker& ck, std::initializer_list<Pos_Set**> arrays) {
-  if (ck.m_pRoot) {
-    int slots = SetSlotsInUse(ck);
-    for (int i = 0; i < slots; ++i) {
-      for (Pos_Set** array : arrays) {
-        if (*array) {
-          ck.FreeSet((*array)[i]);
-          (*array)[i] = nullptr;
-        }
-      }
-    }
+  const int slots = ck.m_pRoot ? SetSlotsInUse(ck) : 0;
+  for (Pos_Set** array : arrays) {
+    Pos_Set* sets = *array;
+    if (sets == nullptr) continue;
+    for (int i = 0; i < slots; ++i)
+      if (sets[i] != nullptr) ck.FreeSet(sets[i]);
+    FreeAndClear(*array);
   }
-  for (Pos_Set** array : arrays) FreeAndClear(*array);
 }
 
 // Records a block: as the head of an empty list, else directly after the head.
@@ -206,7 +218,8 @@ RegExp_Checker::~RegExp_Checker() {
   FreeAndClear(m_pFollow);
   FreeAndClear(m_pFollowLast);
 
-  FreeAndClear(m_pszPostfix);
+  FreeParseBuffers(*this);
+  FreeParseScratch(*this);
   FreeDiagRecord();
 
   ReleaseBlocks(&m_pInfoBlocks);
@@ -226,9 +239,6 @@ RegExp_Checker::~RegExp_Checker() {
   FreeAndClear(m_pUnionStamp);
   FreeAndClear(m_pVerified);
   FreeAndClear(m_pTransTable);
-  FreeAndClear(m_pOpStack);
-  FreeAndClear(m_pNodeStack);
-  FreeAndClear(m_pLetterChars);
   FreeAndClear(m_pPosStamp);
   m_pPosStamp = nullptr;
 

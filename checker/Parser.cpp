@@ -111,7 +111,8 @@ Tree_Node* RegExp_Checker::ParseExpression(const char* text, int bZeroNullableMi
   AllocParseTables(*this, nLen, 1, 1);
   if (!BuildAndCheckTree(*this, nullptr)) return nullptr;
 
-  if (bZeroNullableMin) ZeroNullableCounterMin(m_pRoot);
+  // Only counters change: a tree without one is not walked.
+  if (bZeroNullableMin && m_bHasCounter) ZeroNullableCounterMin(m_pRoot);
   m_pFirst = NewSetArray(m_pFirst);
   m_pFollowLast = NewSetArray(m_pFollowLast);
 
@@ -156,7 +157,7 @@ void RegExp_Checker::ParseWithFirstLast(const char* text) {
     return;
   }
 
-  ZeroNullableCounterMin(m_pRoot);
+  if (m_bHasCounter) ZeroNullableCounterMin(m_pRoot);
   m_pFirst = NewSetArray(m_pFirst);
   m_pLast = NewSetArray(m_pLast);
   ComputeFirstLast(m_pRoot);
@@ -182,6 +183,30 @@ namespace {
 void DiscardPartialTree(RegExp_Checker& ck) {
   while (ck.m_nNodeTop >= 0) ck.FreeTree(ck.m_pNodeStack[ck.m_nNodeTop--]);
   ck.m_pRoot = nullptr;
+}
+
+// The largest block of parse buffers a checker keeps between parses: that of a text of a few
+// thousand characters.
+constexpr std::size_t kKeptParseScratchBytes = std::size_t(64) << 10;
+
+// Points the four parse buffers of a text of nLen = 2 x length + 1 into the checker's scratch
+// block, grown when it is too small: the node stack (nLen pointers, first for its alignment),
+// then the postfix text and the letter characters (nLen bytes each, cleared) and the operator
+// stack (nLen bytes).
+void TakeParseBuffers(RegExp_Checker& ck, std::size_t nLen) {
+  const std::size_t nStackBytes = sizeof(Tree_Node*) * nLen;
+  const std::size_t nBytes = nStackBytes + 3 * nLen;
+  if (ck.m_nParseScratchBytes < nBytes) {
+    FreeParseScratch(ck);
+    ck.m_pParseScratch = static_cast<char*>(CheckedMalloc(nBytes));
+    ck.m_nParseScratchBytes = nBytes;
+  }
+  char* p = ck.m_pParseScratch;
+  ck.m_pNodeStack = reinterpret_cast<Tree_Node**>(p);
+  ck.m_pszPostfix = p + nStackBytes;
+  ck.m_pLetterChars = ck.m_pszPostfix + nLen;
+  ck.m_pOpStack = ck.m_pLetterChars + nLen;
+  std::memset(ck.m_pszPostfix, 0, 2 * nLen);
 }
 
 // Allocates the two stamp arrays (m_nLetters + 1 entries, cleared) and zeroes their counters.
@@ -236,11 +261,7 @@ int BeginParse(RegExp_Checker& ck, const char* text) {
   FreeAndClear(ck.m_pUnionStamp);
   FreeAndClear(ck.m_pLetterCount);
 
-  FreeParseBuffers(ck);
-  ck.m_pszPostfix = static_cast<char*>(CheckedCalloc(nLen, 1));
-  ck.m_pOpStack = static_cast<char*>(CheckedMalloc(nLen));
-  ck.m_pNodeStack = static_cast<Tree_Node**>(CheckedMalloc(sizeof(Tree_Node*) * nLen));
-  ck.m_pLetterChars = static_cast<char*>(CheckedCalloc(nLen, 1));
+  TakeParseBuffers(ck, static_cast<std::size_t>(nLen));
   ck.m_nLetters = 0;
   for (int i = 0; i < 128; ++i) ck.m_nLetterOf[i] = -1;
   ck.m_nOpTop = -1;
@@ -297,12 +318,19 @@ bool BuildAndCheckTree(RegExp_Checker& ck, const char* whereText, bool bResetRen
 }
 
 void FreeParseBuffers(RegExp_Checker& ck) {
-  FreeAndClear(ck.m_pszPostfix);
-  FreeAndClear(ck.m_pOpStack);
-  FreeAndClear(ck.m_pNodeStack);
-  FreeAndClear(ck.m_pLetterChars);
+  ck.m_pszPostfix = nullptr;
+  ck.m_pOpStack = nullptr;
+  ck.m_pNodeStack = nullptr;
+  ck.m_pLetterChars = nullptr;
   ck.m_nOpTop = -1;
   ck.m_nNodeTop = -1;
+  // A small block stays for the next parse; the block of a long text goes back to the heap.
+  if (ck.m_nParseScratchBytes > kKeptParseScratchBytes) FreeParseScratch(ck);
+}
+
+void FreeParseScratch(RegExp_Checker& ck) {
+  FreeAndClear(ck.m_pParseScratch);
+  ck.m_nParseScratchBytes = 0;
 }
 
 Pos_Set* RegExp_Checker::NewSetArray(Pos_Set* old) {

@@ -170,7 +170,12 @@ class RegExp_Checker {
   int m_nPosStampSize;
   int m_nPosStamp;      // current stamp of m_pPosStamp
   int m_nVerifiedSize;  // bytes of m_pVerified (0 while it is null)
-  int m_nMatrixRows;    // rows and columns of m_pLetterPosMatrix (0 while it is null)
+  // One block holding the four working buffers of a parse (postfix, both stacks, letter
+  // characters), kept from one parse to the next while it is small, so that a checker that
+  // parses many small expressions does not allocate them again for each.
+  char* m_pParseScratch = nullptr;
+  std::size_t m_nParseScratchBytes = 0;
+  int m_nMatrixRows;  // rows and columns of m_pLetterPosMatrix (0 while it is null)
   int m_nMatrixCols;
   unsigned char m_bSetBudgetRefused = 0;  // 1 when the last parse was refused by the set budget
   // The untouched rest of each pool's initial block: taken by a moving index once the free list
