@@ -1,10 +1,11 @@
 // Subset_DFA.cpp: the subset construction over a Glushkov automaton.
 //
 // The nodes are made breadth-first in one list. For the node at hand, one pass over the edges of
-// its members' Glushkov states sorts every target into the bucket of its symbol (every edge into
-// a state carries that state's symbol, so a target lands in one bucket only); each bucket, sorted,
-// is the member set reached on that symbol, exactly the set that moving on the symbol and taking
-// the closure gives. The buckets are taken in ascending alphabet index, as the construction
+// its members' Glushkov states (laid out once in arrays, since the same members recur in node
+// after node) sorts every target into the bucket of its symbol (every edge into a state carries
+// that state's symbol, so a target lands in one bucket only); each bucket, sorted, is the member
+// set reached on that symbol, exactly the set that moving on the symbol and taking the closure
+// gives. The buckets are taken in ascending alphabet index, as the construction
 // demands, and a set already made is found through a hash index of sorted state numbers instead
 // of a walk over all nodes. Only a set not yet made becomes a list of member records.
 //

@@ -14,6 +14,7 @@
 // record against a memory budget (m_nMemoryBudget), counts its nodes and the member edges it
 // reads against a state and a read budget (m_nStateBudget, m_nReadBudget), and stops with a clear
 // failure when the automaton would exceed either (see BuildDFA): "the automaton is too large".
+// A caller that weighs the cost as it goes runs the same build in slices (StartDFA, ContinueDFA).
 //
 // Ownership: every node, edge and member is a separate zero-filled heap record owned by the DFA;
 // ClearDFA and the destructor free them. The alphabet belongs to the Glushkov automaton, which
