@@ -180,14 +180,16 @@ Tester_Failure StepRoad(Road& road, Work_Budget& budget) {
   Subset_DFA* pDFA = road.dfa.get();
   const std::size_t nReads = pDFA->ReadsUsed();
   const std::size_t nBytes = pDFA->MemoryUsed();
+  const int nNodes = pDFA->m_nNodes;
   std::size_t nBytesLeft = budget.UnitsLeft(kWorkPerSubsetByte);
   if (nBytesLeft > budget.BytesLeft()) nBytesLeft = static_cast<std::size_t>(budget.BytesLeft());
   pDFA->m_nReadBudget = nReads + budget.UnitsLeft(kWorkPerMemberRead);
   pDFA->m_nMemoryBudget = nBytes + nBytesLeft;
   const Subset_DFA::Build_Progress progress = pDFA->ContinueDFA(kSliceReads, kSliceBytes);
   const double dBytes = static_cast<double>(pDFA->MemoryUsed() - nBytes);
+  const double dNodes = pDFA->m_nNodes > nNodes ? pDFA->m_nNodes - nNodes : 0;
   const double dWork = static_cast<double>(pDFA->ReadsUsed() - nReads) * kWorkPerMemberRead +
-                       dBytes * kWorkPerSubsetByte;
+                       dBytes * kWorkPerSubsetByte + dNodes * kWorkPerSubsetNode;
   const bool bWithin = budget.Spend(dWork, dBytes);
   road.dSpent += dWork;
   road.dHeld += dBytes;

@@ -45,19 +45,21 @@ constexpr double kBytesPerEdge = 56 + 24;
 // One member edge read by the subset construction.
 constexpr double kWorkPerMemberRead = 1.5;
 // One byte of the subset construction's records (nodes, members, edges and their index entries,
-// as the construction charges them).
-constexpr double kWorkPerSubsetByte = 5.5;
+// as the construction charges them), and beyond that one node (the sorting and hashing of its
+// member set, its edges' lookups).
+constexpr double kWorkPerSubsetByte = 4;
+constexpr double kWorkPerSubsetNode = 400;
 // One node or edge of the subset automaton handed to the minimiser (its tables, the refinement
 // and the minimal automaton's records); the bytes are the tables' own count plus the records.
-constexpr double kWorkPerMinimizedItem = 650;
+constexpr double kWorkPerMinimizedItem = 600;
 constexpr double kBytesPerMinimalItem = 40;
 // One state or edge of a minimal automaton given to the decider or to the equivalence test.
 constexpr double kWorkPerDecidedItem = 600;
-constexpr double kWorkPerComparedItem = 200;
+constexpr double kWorkPerComparedItem = 60;
 // One character written by the generator (every text and memo copy).
-constexpr double kWorkPerGeneratedChar = 2.6;
+constexpr double kWorkPerGeneratedChar = 2.4;
 // One edge walked by the counter-example search.
-constexpr double kWorkPerSearchedEdge = 15;
+constexpr double kWorkPerSearchedEdge = 4;
 
 // The work of a Glushkov automaton whose sets take dRecords records, dTransitions of them
 // transitions; the bytes of its checker's sets, and of the automaton itself.
