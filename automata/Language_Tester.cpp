@@ -4,7 +4,7 @@
 // Every operation spends one Work_Budget (automata/Work_Budget.h): each step charges its work and
 // memory before it begins or as it goes, and an operation whose steps pass the budget is refused
 // as too large ("its automaton would be too large for the memory budget") within about two
-// seconds, instead of answering after ten.
+// seconds.
 //
 // The two unfoldings of counters. A question on the language alone may read either counter-free
 // text: the nested one keeps the automata linear in the bounds where the copies of a counter's

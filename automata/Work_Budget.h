@@ -16,9 +16,12 @@
 //   - the generator, by the characters it writes;
 //   - the counter-example search, by the edges it walks.
 // A weight turns each unit into work, one unit being about a nanosecond of a desktop machine with
-// two cores, measured on the shapes that cost most per unit (bench_language_tester prints the
-// families that spend these budgets, with their time and peak memory). A step that does not fit
-// what is left is not begun, or stops where it is, and the question is refused as too large.
+// two cores shared with other work (the weights were measured there on the shapes that cost most
+// per unit; most of the cost is memory touched for the first time, so a busy machine is slower by
+// half again). bench_language_budgets prints the families that spend these budgets, with their
+// time and peak memory. A step that does not fit what is left is not begun, or stops where it
+// is, and the question is refused as too large. The budget counts work, not time: the same
+// question gets the same answer or refusal on any machine and under any load.
 //
 // The memory budget counts the bytes alive at once: a step charges what it allocates and the
 // tester hands the bytes back when it frees them.
@@ -27,8 +30,9 @@
 
 #include <cstddef>
 
-// The budgets of one question: about 1.5 seconds of work, so that the question with every step
-// that it may still begin stays within two, and 900 MB of records.
+// The budgets of one question: about 1.4 seconds of work, so that the question with the parses
+// that are not charged (linear in its text) and the slice that passes the budget stays within
+// two, and 900 MB of records.
 constexpr double kQuestionWork = 1.4e9;
 constexpr double kQuestionBytes = 900.0 * 1024 * 1024;
 

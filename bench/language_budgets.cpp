@@ -1,10 +1,10 @@
 // Benchmark: every language question answers or refuses within two seconds and a gigabyte.
 //
-// The families that once took longest, each grown by doubling. Every case runs in a child process
-// of its own, so that its peak memory (the child's maximum resident set) is its own; a row prints
-// the answer, or the refusal in the words the window shows after "too large to ...: ", the time
-// to answer or refuse, the peak memory, and the ratio of the time to the row before's, per
-// doubling of N:
+// The families whose automata grow fastest with the text, each grown by doubling. Every case runs
+// in a child process of its own, so that its peak memory (the child's maximum resident set) is its
+// own; a row prints the answer, or the refusal in the words the window shows after "too large to
+// ...: ", the time to answer or refuse, the peak memory, and the ratio of the time to the row
+// before's, per doubling of N:
 //   equal  a?[0,N] with itself      a few thousand subset states, each of N positions
 //   equal  a[0,N][0,N] with itself  the nested text's states hold thousands of positions
 //   equal  (a+b)*a(a+b)[0,N] with itself, and the syntax-tree window's question on it: the nested

@@ -107,11 +107,11 @@ TEST(LanguageBudget, PastItsBudgetEveryQuestionIsRefusedNeverAnsweredOtherwise) 
   }
 }
 
-// The questions of the families that once took seconds: refused before anything is built where
+// The questions of the families whose automata grow fastest: refused before anything is built where
 // the Glushkov automaton alone passes the budget, answered where the written road is cheap while
 // the nested one has 2^25 subset states, or the nested road is cheap while the written one
 // passes the budget.
-TEST(LanguageBudget, TheFamiliesThatTookSecondsAnswerOrRefuseInWords) {
+TEST(LanguageBudget, FastGrowingFamiliesAnswerOrRefuseInWords) {
   Language_Tester t;
   testing::internal::CaptureStdout();
   // 2 * 1400^2 transitions: the report's counter example is refused, in the window's words.
