@@ -18,7 +18,9 @@
 // polynomial.
 //
 // The search is recursive and may go as deep as the automaton has states; the program's deep
-// stack (EnsureDeepStack) allows chains of the longest expression.
+// stack (EnsureDeepStack) allows chains of the longest expression. Every edge it walks (in the
+// walks over all edges, the depth-first search and the walks that ask ahead) is counted against
+// m_nSearchBudget; past it the search unwinds at once and WitnessWord gives no word.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
