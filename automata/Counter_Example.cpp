@@ -18,7 +18,9 @@
 // polynomial.
 //
 // The search is recursive and may go as deep as the automaton has states; the program's deep
-// stack (EnsureDeepStack) allows chains of the longest expression.
+// stack (EnsureDeepStack) allows chains of the longest expression. Every edge it walks (in the
+// walks over all edges, the depth-first search and the walks that ask ahead) is counted against
+// m_nSearchBudget; past it the search unwinds at once and WitnessWord gives no word.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,16 +56,26 @@ bool Glushkov_Automaton::HasEdgeTo(int p, int q) {
   return false;
 }
 
+bool Glushkov_Automaton::SpendSearch(std::size_t nEdges) {
+  m_nSearchUsed += nEdges;
+  if (m_nSearchUsed > m_nSearchBudget) m_bSearchStopped = 1;
+  return !m_bSearchStopped;
+}
+
 int Glushkov_Automaton::PathLength(int s, int goal) {
-  if (!m_pStates || !m_pPathLen || s < 0 || s >= m_nStates) return -1;
+  if (!m_pStates || !m_pPathLen || s < 0 || s >= m_nStates || m_bSearchStopped) return -1;
   // The states that can reach the goal, by a backward walk over every edge.
   std::vector<int> nPredCount(static_cast<std::size_t>(m_nStates) + 1, 0);
+  std::size_t nEdges = 0;
   for (int i = 0; i < m_nStates; ++i) {
     if (!m_pStates[i]) continue;
     for (Glushkov_State* e = m_pStates[i]->pEdges; e; e = e->pNext) {
       if (e->nState >= 0 && e->nState < m_nStates) nPredCount[e->nState + 1] += 1;
+      nEdges += 1;
     }
   }
+  // This walk, the one that fills the predecessor lists and the backward walk read every edge.
+  if (!SpendSearch(3 * nEdges + static_cast<std::size_t>(m_nStates))) return -1;
   for (int i = 0; i < m_nStates; ++i) nPredCount[i + 1] += nPredCount[i];
   std::vector<int> preds(static_cast<std::size_t>(nPredCount[m_nStates]));
   std::vector<int> fill(nPredCount.begin(), nPredCount.end() - 1);
@@ -118,22 +130,28 @@ bool Glushkov_Automaton::SearchWouldSucceed(int t, int goal) {
   int nTail = 0;
   m_pVisitStamp[t] = nStamp;
   m_pWalkQueue[nTail++] = t;
-  while (nHead < nTail) {
+  std::size_t nWalked = 0;
+  bool bFound = false;
+  while (nHead < nTail && !bFound) {
     Glushkov_State* state = m_pStates[m_pWalkQueue[nHead++]];
     for (Glushkov_State* e = state->pEdges; e; e = e->pNext) {
+      nWalked += 1;
       int w = e->nState;
       if (w < 0 || w >= m_nStates || m_pPathLen[w] == -2 || m_pVisitStamp[w] == nStamp) continue;
-      if (m_pPathLen[w] >= 0) return true;
+      if (m_pPathLen[w] >= 0 || (m_pStates[w] && m_pReachesGoal[w] && IsGoal(w, goal))) {
+        bFound = true;
+        break;
+      }
       if (!m_pStates[w] || !m_pReachesGoal[w]) continue;
-      if (IsGoal(w, goal)) return true;
       m_pVisitStamp[w] = nStamp;
       m_pWalkQueue[nTail++] = w;
     }
   }
-  return false;
+  return SpendSearch(nWalked) && bFound;
 }
 
 int Glushkov_Automaton::PathSearch(int s, int goal, bool bWillSucceed) {
+  if (m_bSearchStopped) return -1;  // past the budget: the word is dropped, the memo no matter
   Glushkov_State* state = m_pStates[s];
   if (!state) {
     m_pPathLen[s] = -1;
@@ -146,6 +164,7 @@ int Glushkov_Automaton::PathSearch(int s, int goal, bool bWillSucceed) {
   m_pPathLen[s] = -2;
   int best = -1;
   for (Glushkov_State* e = state->pEdges; e; e = e->pNext) {
+    if (!SpendSearch(1)) break;
     int t = e->nState;
     if (t < 0 || t >= m_nStates || m_pPathLen[t] == -2) continue;
     int r = -1;
@@ -156,11 +175,14 @@ int Glushkov_Automaton::PathSearch(int s, int goal, bool bWillSucceed) {
     } else {
       // When s is sure to succeed and no later edge can, this edge must; else ask.
       bool bLater = false;
+      std::size_t nScanned = 0;
       for (Glushkov_State* f = e->pNext; f && !bLater; f = f->pNext) {
         int u = f->nState;
         bLater = u >= 0 && u < m_nStates && m_pPathLen[u] != -2 &&
                  (m_pPathLen[u] >= 0 || (m_pStates[u] && m_pReachesGoal[u]));
+        nScanned += 1;
       }
+      if (!SpendSearch(nScanned)) break;
       if ((bWillSucceed && !bLater) || SearchWouldSucceed(t, goal)) r = PathSearch(t, goal, true);
     }
     if (r >= 0 && (best == -1 || r < best)) best = r;
@@ -205,14 +227,23 @@ char* Glushkov_Automaton::PathWord(int s, int n) {
 }
 
 char* Glushkov_Automaton::WitnessWord(int p, int q, int joined) {
+  m_nSearchUsed = 0;
+  m_bSearchStopped = 0;
   if (!m_pStates || !HasEdgeTo(p, q)) return nullptr;
   m_pPathLen = static_cast<int*>(CheckedMalloc(sizeof(int) * m_nStates));
   for (int i = 0; i < m_nStates; ++i) m_pPathLen[i] = -1;
   int l1 = PathLength(0, p);
-  char* w1 = PathWord(0, l1);
+  char* w1 = m_bSearchStopped ? nullptr : PathWord(0, l1);
   for (int i = 0; i < m_nStates; ++i) m_pPathLen[i] = -1;
   int l2 = PathLength(q, -1);
-  char* w2 = PathWord(q, l2);
+  char* w2 = m_bSearchStopped ? nullptr : PathWord(q, l2);
+  if (m_bSearchStopped) {
+    std::free(w1);
+    std::free(w2);
+    std::free(m_pPathLen);
+    m_pPathLen = nullptr;
+    return nullptr;
+  }
 
   std::size_t nSize = 10 + (w1 ? std::strlen(w1) : 0) + (w2 ? std::strlen(w2) : 0);
   char* text = static_cast<char*>(CheckedCalloc(nSize, 1));

@@ -156,6 +156,7 @@ void Determ_Language::LabelOrbits(Gen_Base* pBase) {
 // hand stand whole in it, and so do at least m_nPendingLength characters that the calls waiting
 // for it will add around its text.
 bool Determ_Language::GivesUp(size_t nLength) const {
+  if (m_nTextBudget > 0 && m_nTextWritten > m_nTextBudget) return true;
   return m_nGiveUpLength > 0 && m_nPendingLength + nLength >= m_nGiveUpLength;
 }
 
@@ -184,6 +185,7 @@ char* Determ_Language::ChoiceOfExits(Gen_Base* pBase, char* pszR, Consist_Pair* 
     if (ppMemoText && *ppMemoText) {
       piece.bFromMemo = true;
       piece.pszText = CopyText(*ppMemoText);
+      ChargeText(strlen(piece.pszText));
     } else {
       ResetMarks();
       size_t nAround = strlen(pszR) + nChoice + (vPieces.empty() ? 0 : 1) + 4 + bOptional;
@@ -214,6 +216,7 @@ char* Determ_Language::ChoiceOfExits(Gen_Base* pBase, char* pszR, Consist_Pair* 
   if (vPieces.empty()) return pszR;
 
   size_t nR = strlen(pszR);
+  ChargeText(nR + nChoice);
   char* pszResult = static_cast<char*>(CheckedMalloc(nR + nChoice + 4));
   char* w = pszResult;
   memcpy(w, pszR, nR);
@@ -231,10 +234,7 @@ char* Determ_Language::ChoiceOfExits(Gen_Base* pBase, char* pszR, Consist_Pair* 
   if (bOptional) *w++ = '?';
   *w = 0;
   free(pszR);
-  if (bUseMemo && m_ppMemo && nId >= 0 && nId < m_nMemoSize) {
-    free(m_ppMemo[nId]);
-    m_ppMemo[nId] = CopyText(pszResult);
-  }
+  if (bUseMemo && m_ppMemo && nId >= 0 && nId < m_nMemoSize) Memoize(nId, pszResult);
   return pszResult;
 }
 
@@ -384,6 +384,7 @@ void Determ_Language::Memoize(int nSlot, const char* pszText) {
   if (!m_ppMemo || nSlot < 0 || nSlot >= m_nMemoSize) return;
   free(m_ppMemo[nSlot]);
   m_ppMemo[nSlot] = CopyText(pszText);
+  ChargeText(strlen(pszText));
 }
 
 // Step 5, a single orbit: R(a1X1+...+akXk)*, R the text of the cut and Xi the text of the cut's
@@ -416,6 +417,7 @@ char* Determ_Language::GenerateSingleOrbit(MFA_State* pCut, Gen_Base* pCutBase,
     free(pszL);
     free(pszX);
     pszL = pszNew;
+    ChargeText(strlen(pszL));
     if (GivesUp(strlen(pszR) + strlen(pszL))) bFailed = true;
   }
   if (!bFailed && !pszL) pszL = CopyText("");  // no pair leads to a state of the automaton
@@ -423,6 +425,7 @@ char* Determ_Language::GenerateSingleOrbit(MFA_State* pCut, Gen_Base* pCutBase,
   char* pszResult = nullptr;
   if (!bFailed) {
     pszResult = FormatNew(strlen(pszR) + strlen(pszL) + 10, "%s(%s)*", pszR, pszL);
+    ChargeText(strlen(pszResult));
     if (bUseMemo) Memoize(nId, pszResult);
   }
   free(pszR);
@@ -537,7 +540,7 @@ char* Determ_Language::CreateExpression(MFA_State* pAutomaton, int nId, unsigned
     return nullptr;
   }
   if (bUseMemo && m_ppMemo && nId >= 0 && nId < m_nMemoSize && !m_ppMemo[nId])
-    m_ppMemo[nId] = CopyText(pszResult);
+    Memoize(nId, pszResult);
   return pszResult;
 }
 

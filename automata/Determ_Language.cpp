@@ -75,6 +75,8 @@ Determ_Language::Determ_Language()
       m_nStackTop(-1),
       m_nOrbitCount(0),
       m_nGiveUpLength(0),
+      m_nTextBudget(0),
+      m_nTextWritten(0),
       m_nMarksSize(0),
       m_nPendingLength(0),
       m_pOnStack(nullptr),

@@ -101,6 +101,15 @@ class Determ_Language {
   // orbit generates the parts of its cut afresh for every consistent pair; a long chain of orbits
   // nests its texts and keeps each in the memo).
   size_t m_nGiveUpLength;
+  // Characters CreateExpression may write in all (0, the default: no bound): every text it makes
+  // and every copy it keeps in the memo or takes from it. A chain of n orbits writes about n^2
+  // of them, since each level copies the text of the level below (a[20000,20000] writes a
+  // gigabyte); a caller with a time and memory budget bounds them here. Once past the budget the
+  // generation fails at its next step as at the give-up length (null, m_bGenFailed 1);
+  // m_nTextWritten, which the caller sets to 0 before the outermost call, then stands above
+  // m_nTextBudget. (A generation whose last writes pass the budget still gives its text.)
+  size_t m_nTextBudget;
+  size_t m_nTextWritten;
 
   Determ_Language();
   // Frees m_pMarks when present (not the memo: that belongs to the caller).
@@ -221,6 +230,8 @@ class Determ_Language {
                               unsigned char bUseMemo);
   void LabelOrbits(Gen_Base* pBase);
   bool GivesUp(size_t nLength) const;
+  // Counts nChars characters written against m_nTextBudget.
+  void ChargeText(size_t nChars) { m_nTextWritten += nChars; }
   char* ChoiceOfExits(Gen_Base* pBase, char* pszR, Consist_Pair* pExits, unsigned char bOptional,
                       int nId, unsigned char bUseMemo);
 };

@@ -18,6 +18,8 @@
 #ifndef ZELKORA_AUTOMATA_GLUSHKOV_AUTOMATON_H
 #define ZELKORA_AUTOMATA_GLUSHKOV_AUTOMATON_H
 
+#include <cstddef>
+
 class RegExp_Checker;
 struct Tree_Node;
 
@@ -51,6 +53,13 @@ class Glushkov_Automaton {
   unsigned char* m_pInSubtree;  // positions of the subtree under test; only in IsSubexprDeterm
   int* m_pPathLen;              // path-length memo by state; only during WitnessWord
   RegExp_Checker* m_pChecker;   // checker of the last build (not owned)
+  // The counter-example search's budget: the edges WitnessWord may walk in all (the walks over
+  // every edge that each path search begins with, the depth-first search, and the walks that ask
+  // whether entering a state will succeed). Unbounded unless a caller sets it (the language
+  // tester does); past it the search stops, and WitnessWord returns null with m_bSearchStopped 1.
+  std::size_t m_nSearchBudget;
+  std::size_t m_nSearchUsed;       // edges walked by the last or current WitnessWord
+  unsigned char m_bSearchStopped;  // 1 when the last WitnessWord stopped at the budget
 
   // m_nStates 0, the arrays null.
   Glushkov_Automaton();
@@ -122,6 +131,9 @@ class Glushkov_Automaton {
   int PathSearch(int s, int goal, bool bWillSucceed);
   bool SearchWouldSucceed(int t, int goal);
   bool IsGoal(int t, int goal);
+  // Charges nEdges walked edges to the search; false (and m_bSearchStopped 1) once the budget is
+  // passed.
+  bool SpendSearch(std::size_t nEdges);
   const unsigned char* m_pReachesGoal;  // during PathLength: 1 for a state that can reach the goal
   int* m_pVisitStamp;                   // during PathLength: walk marks by state
   int m_nVisitStamp;                    // the current walk's mark

@@ -70,12 +70,7 @@ Minimize_DFA::Minimize_DFA()
       m_pInverseOfState(nullptr),
       m_pSplitPairs(nullptr) {}
 
-namespace {
-
-// What the refinement's working tables take for n nodes, k symbols and nEdges edges, with the
-// liveness walk: the sum is checked against the budget before anything is allocated, so that an
-// automaton too large to minimise is refused before it costs memory.
-std::size_t WorkTableBytes(int n, int k, std::size_t nEdges) {
+std::size_t Minimize_DFA::WorkTableBytes(int n, int k, std::size_t nEdges) {
   std::size_t nk = static_cast<std::size_t>(n) * static_cast<std::size_t>(k);
   std::size_t nBlocksRoom = static_cast<std::size_t>(n) + 1;
   return nk * sizeof(Pred_Item*) + nBlocksRoom * k * (1 + sizeof(int)) +
@@ -84,6 +79,8 @@ std::size_t WorkTableBytes(int n, int k, std::size_t nEdges) {
              (2 * sizeof(int) + sizeof(Block_Member) + sizeof(Block_Member*)) +
          nBlocksRoom * (sizeof(Block_Member) + 4 * sizeof(int)) + LiveWalkBytes(n, nEdges);
 }
+
+namespace {
 
 // The refusal of an automaton whose tables pass the budget or the heap: a warning line on
 // standard output and the failure flag; m_pMFA stays null.

@@ -123,6 +123,10 @@ class Minimize_DFA {
   void RefinePartition(int k, char* alphabet, DFA_Node* nodes, int n);
   // Frees every state of m_pMFA with its edges; m_pMFA null.
   void ClearMFA();
+  // What the refinement's working tables take for n nodes, k symbols and nEdges edges, with the
+  // liveness walk: the sum is checked against m_nMemoryBudget before anything is allocated, so
+  // that an automaton too large to minimise is refused before it costs memory.
+  static std::size_t WorkTableBytes(int n, int k, std::size_t nEdges);
   // Language equivalence of this MFA and another MFA list (Language_Equivalence.cpp): true when
   // a one-to-one correspondence maps initial to initial, keeps finality and maps every edge to an
   // edge with the same symbol. Reads both lists, changes neither. The other list's ids may run

@@ -1,10 +1,11 @@
 // Subset_DFA.cpp: the subset construction over a Glushkov automaton.
 //
 // The nodes are made breadth-first in one list. For the node at hand, one pass over the edges of
-// its members' Glushkov states sorts every target into the bucket of its symbol (every edge into
-// a state carries that state's symbol, so a target lands in one bucket only); each bucket, sorted,
-// is the member set reached on that symbol, exactly the set that moving on the symbol and taking
-// the closure gives. The buckets are taken in ascending alphabet index, as the construction
+// its members' Glushkov states (laid out once in arrays, since the same members recur in node
+// after node) sorts every target into the bucket of its symbol (every edge into a state carries
+// that state's symbol, so a target lands in one bucket only); each bucket, sorted, is the member
+// set reached on that symbol, exactly the set that moving on the symbol and taking the closure
+// gives. The buckets are taken in ascending alphabet index, as the construction
 // demands, and a set already made is found through a hash index of sorted state numbers instead
 // of a walk over all nodes. Only a set not yet made becomes a list of member records.
 //
@@ -112,7 +113,9 @@ Subset_DFA::Subset_DFA()
       m_nStateBudget(kDefaultDFAStateBudget),
       m_nReadBudget(kDefaultDFAReadBudget),
       m_bTooLarge(0),
-      m_nMemoryUsed(0) {}
+      m_nMemoryUsed(0),
+      m_nReadsUsed(0),
+      m_pCursor(nullptr) {}
 
 Subset_DFA::~Subset_DFA() { ClearDFA(); }
 
@@ -142,7 +145,15 @@ struct Subset_DFA::Build {
   std::vector<int> stamp;                    // per state: the id + 1 of the node that reached it
   std::vector<int> closureStamp;             // per state: the closure round that added it
   int nClosureStamp;
-  std::size_t nRead;                           // member edges read, against m_nReadBudget
+  // The edges of every state laid out in one array, in list order (those of state s from
+  // edgeStart[s] to edgeStart[s + 1]): the target, its alphabet index (-1 for a target outside
+  // the automaton or a symbol outside the alphabet) and the edge record. A node reads the edges of
+  // all its members, and members recur from node to node, so the lists are walked once here
+  // rather than chased record by record at every node.
+  std::vector<std::size_t> edgeStart;
+  std::vector<int> edgeTarget;
+  std::vector<int> edgeIndex;
+  std::vector<Glushkov_State*> edgeRecord;
   DFA_Node* tail;                              // the last node made
   std::vector<const Glushkov_State*> sources;  // per member of a new node: the record it copies
 
@@ -156,10 +167,28 @@ struct Subset_DFA::Build {
         firstEdgeTo(nStates > 0 ? nStates : 1, nullptr),
         stamp(nStates > 0 ? nStates : 1, 0),
         nClosureStamp(0),
-        nRead(0),
         tail(nullptr) {
     for (int c = 0; c < 256; ++c) indexOf[c] = -1;
     for (int i = k - 1; i >= 0; --i) indexOf[static_cast<unsigned char>(dfa.m_pAlphabet[i])] = i;
+    edgeStart.assign(static_cast<std::size_t>(nStates > 0 ? nStates : 0) + 1, 0);
+    for (int s = 0; s < nStates; ++s) {
+      edgeStart[s + 1] = edgeStart[s];
+      if (!states[s]) continue;
+      for (Glushkov_State* e = states[s]->pEdges; e; e = e->pNext) edgeStart[s + 1] += 1;
+    }
+    edgeTarget.resize(edgeStart.back());
+    edgeIndex.resize(edgeStart.back());
+    edgeRecord.resize(edgeStart.back());
+    for (int s = 0; s < nStates; ++s) {
+      std::size_t i = edgeStart[s];
+      for (Glushkov_State* e = states[s] ? states[s]->pEdges : nullptr; e; e = e->pNext, ++i) {
+        int t = e->nState;
+        bool bInside = t >= 0 && t < nStates;
+        edgeTarget[i] = bInside ? t : -1;
+        edgeIndex[i] = bInside ? indexOf[static_cast<unsigned char>(e->cSymbol)] : -1;
+        edgeRecord[i] = e;
+      }
+    }
     for (int s = 0; s < nStates && !bHasEmptyWordEdges; ++s) {
       if (!states[s]) continue;
       for (Glushkov_State* e = states[s]->pEdges; e; e = e->pNext) {
@@ -244,15 +273,16 @@ struct Subset_DFA::Build {
     for (NFA_State_Ref* m = cur->pMembers; m; m = m->pNext) {
       Glushkov_State* state = states[m->nState];
       if (!state) continue;
-      nRead += static_cast<std::size_t>(state->nEdges);
-      if (nRead > dfa.m_nReadBudget) return false;
-      for (Glushkov_State* e = state->pEdges; e; e = e->pNext) {
-        int t = e->nState;
-        if (t < 0 || t >= nStates || stamp[t] == nStamp) continue;
-        int idx = indexOf[static_cast<unsigned char>(e->cSymbol)];
+      dfa.m_nReadsUsed += static_cast<std::size_t>(state->nEdges);
+      if (dfa.m_nReadsUsed > dfa.m_nReadBudget) return false;
+      const std::size_t nEnd = edgeStart[m->nState + 1];
+      for (std::size_t i = edgeStart[m->nState]; i < nEnd; ++i) {
+        int t = edgeTarget[i];
+        if (t < 0 || stamp[t] == nStamp) continue;
+        int idx = edgeIndex[i];
         if (idx < 0) continue;
         stamp[t] = nStamp;
-        firstEdgeTo[t] = e;
+        firstEdgeTo[t] = edgeRecord[i];
         buckets[idx].push_back(t);
       }
     }
@@ -309,40 +339,67 @@ struct Subset_DFA::Build {
 };
 
 DFA_Node* Subset_DFA::BuildDFA(Glushkov_Automaton* glushkov) {
+  const std::size_t kWhole = static_cast<std::size_t>(-1);
+  Build_Progress progress = StartDFA(glushkov);
+  while (progress == kDFABuilding) progress = ContinueDFA(kWhole, kWhole);
+  return progress == kDFABuilt ? m_pNodes : nullptr;
+}
+
+Subset_DFA::Build_Progress Subset_DFA::StartDFA(Glushkov_Automaton* glushkov) {
+  m_pBuild.reset();
+  m_pCursor = nullptr;
   m_pGlushkov = glushkov;
   m_nNodes = 0;
   m_pNodes = nullptr;
   m_bTooLarge = 0;
   m_nMemoryUsed = 0;
+  m_nReadsUsed = 0;
   m_pAlphabet = glushkov->m_pAlphabet;
   m_nAlphabet = glushkov->m_nAlphabet;
 
   Glushkov_State** states = glushkov->m_pStates;
-  if (!states || glushkov->m_nStates <= 0 || !states[0]) return nullptr;  // no automaton
+  if (!states || glushkov->m_nStates <= 0 || !states[0]) return kDFABuilt;  // no automaton
 
+  m_pBuild.reset(new Build(*this, glushkov));
+  if (!m_pBuild->AddStart()) return FailBuild();
+  m_pCursor = m_pNodes;
+  return kDFABuilding;
+}
+
+Subset_DFA::Build_Progress Subset_DFA::ContinueDFA(std::size_t nReadSlice, std::size_t nByteSlice) {
+  if (!m_pBuild) return m_bTooLarge ? kDFAFailed : kDFABuilt;
+  const std::size_t nReadsBefore = m_nReadsUsed;
+  const std::size_t nBytesBefore = m_nMemoryUsed;
   // Breadth-first: the list of nodes is the work queue; a node appended while the list is
   // walked is reached in its turn.
-  Build build(*this, glushkov);
-  bool bFailed = !build.AddStart();
-  for (DFA_Node* cur = m_pNodes; cur && !bFailed; cur = cur->pNext) {
+  while (m_pCursor) {
+    DFA_Node* cur = m_pCursor;
     cur->bFinal = SetHasFinal(cur->pMembers) ? 1 : 0;
-    if (cur->bProcessed) continue;
-    cur->bProcessed = 1;
-    if (!build.AddEdgesOf(cur)) bFailed = true;
+    if (!cur->bProcessed) {
+      cur->bProcessed = 1;
+      if (!m_pBuild->AddEdgesOf(cur)) return FailBuild();
+    }
+    m_pCursor = cur->pNext;
+    if (m_nReadsUsed - nReadsBefore >= nReadSlice || m_nMemoryUsed - nBytesBefore >= nByteSlice)
+      break;
   }
+  if (m_pCursor) return kDFABuilding;
+  m_pBuild.reset();
+  return kDFABuilt;
+}
 
-  if (bFailed) {
-    int nMade = m_nNodes;
-    ClearDFA();
-    m_nNodes = 0;
-    m_bTooLarge = 1;
-    std::printf("warning:the automaton is too large (%d states made) !\n", nMade);
-    return nullptr;
-  }
-  return m_pNodes;
+Subset_DFA::Build_Progress Subset_DFA::FailBuild() {
+  int nMade = m_nNodes;
+  ClearDFA();
+  m_nNodes = 0;
+  m_bTooLarge = 1;
+  std::printf("warning:the automaton is too large (%d states made) !\n", nMade);
+  return kDFAFailed;
 }
 
 void Subset_DFA::ClearDFA() {
+  m_pBuild.reset();
+  m_pCursor = nullptr;
   DFA_Node* node = m_pNodes;
   while (node) {
     DFA_Node* next = node->pNext;

@@ -14,6 +14,7 @@
 // record against a memory budget (m_nMemoryBudget), counts its nodes and the member edges it
 // reads against a state and a read budget (m_nStateBudget, m_nReadBudget), and stops with a clear
 // failure when the automaton would exceed either (see BuildDFA): "the automaton is too large".
+// A caller that weighs the cost as it goes runs the same build in slices (StartDFA, ContinueDFA).
 //
 // Ownership: every node, edge and member is a separate zero-filled heap record owned by the DFA;
 // ClearDFA and the destructor free them. The alphabet belongs to the Glushkov automaton, which
@@ -22,6 +23,7 @@
 #define ZELKORA_AUTOMATA_SUBSET_DFA_H
 
 #include <cstddef>
+#include <memory>
 
 #include "automata/Glushkov_Automaton.h"
 
@@ -72,11 +74,30 @@ class Subset_DFA {
 
   // Builds the DFA of a built Glushkov automaton on a new or cleared object and returns node 0.
   // When the automaton would pass m_nMemoryBudget, m_nStateBudget or m_nReadBudget, or the heap
-  // is exhausted, the build frees
-  // what it made, prints a warning line on standard output, sets m_bTooLarge to 1 and returns
-  // null (m_pNodes null, m_nNodes 0): the caller must treat that as a failure, not as a language.
+  // is exhausted, the build frees what it made, prints a warning line on standard output, sets
+  // m_bTooLarge to 1 and returns null (m_pNodes null, m_nNodes 0): the caller must treat that as
+  // a failure, not as a language. BuildDFA is StartDFA, then ContinueDFA until the build ends.
   DFA_Node* BuildDFA(Glushkov_Automaton* glushkov);
-  // Frees every node with its members and edges; m_pNodes null (m_nNodes keeps its value).
+
+  // The same build in slices, for a caller that weighs the cost as it goes (the language tester
+  // runs two unfoldings of one expression side by side and keeps the first that is done).
+  // StartDFA begins as BuildDFA does and makes node 0; each ContinueDFA builds the edges of the
+  // nodes in turn until the build ends or the slice is spent: nReadSlice more member edges read,
+  // or nByteSlice more bytes charged (a slice ends after the node that spends it). A failed build
+  // is left as BuildDFA leaves it. The budgets may be changed between two slices.
+  enum Build_Progress {
+    kDFABuilding,  // more nodes wait for their edges
+    kDFABuilt,     // done: m_pNodes holds the automaton (null when the Glushkov one had no state)
+    kDFAFailed,    // a budget or the heap ran out: cleared, m_bTooLarge 1
+  };
+  Build_Progress StartDFA(Glushkov_Automaton* glushkov);
+  Build_Progress ContinueDFA(std::size_t nReadSlice, std::size_t nByteSlice);
+  // What the current or last build spent: member edges read and bytes charged.
+  std::size_t ReadsUsed() const { return m_nReadsUsed; }
+  std::size_t MemoryUsed() const { return m_nMemoryUsed; }
+
+  // Frees every node with its members and edges, and ends a build in progress; m_pNodes null
+  // (m_nNodes keeps its value).
   void ClearDFA();
 
   // Sorted sets of NFA_State_Ref (ascending nState, no duplicates). Every set returned is a new
@@ -112,7 +133,12 @@ class Subset_DFA {
   // One run of BuildDFA: its working indexes and its steps (Subset_DFA.cpp).
   struct Build;
 
-  std::size_t m_nMemoryUsed;  // bytes charged by the current build
+  std::size_t m_nMemoryUsed;        // bytes charged by the current build
+  std::size_t m_nReadsUsed;         // member edges read by the current build
+  std::unique_ptr<Build> m_pBuild;  // the build in progress between two slices, else null
+  DFA_Node* m_pCursor;              // the next node whose edges a slice builds
+  // Ends a failed build: frees what it made, prints the warning line, sets m_bTooLarge.
+  Build_Progress FailBuild();
   // A zero-filled record charged against the budget; null when the budget or the heap is out.
   void* ChargedAlloc(std::size_t nBytes);
 };

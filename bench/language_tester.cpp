@@ -10,6 +10,8 @@
 //   equal   IsLanguageEqual("(ab+c)[N,N]", "(ab+c)[N,N]")    2N+1 states
 //   gen     GenerateDetermExpression("a[N,N]")               a chain of N+1 orbits
 //   gen     GenerateDetermExpression("(ab*)[N,N]c")          N orbits with a loop each
+//           (each level of the chain copies the text of the level below: past the question's
+//           budget the row says "refused")
 //   decide  IsDeterministic on a chain of N two-state orbits (made directly, 2N states)
 //   create  CreateExpression on the same automaton (memo on)
 // Usage: bench_language_tester [largest N of the families after the first three, default 16000]
@@ -187,9 +189,13 @@ int main(int argc, char** argv) {
         length = text ? strlen(text) : 0;
         free(text);
       });
+      const bool bRefused = Language_Tester::IsRefusal(tester.m_nFailure);
       Row((std::string("gen ") + e.substr(0, e.find('[')) + "[N,N]" + (body[0] == '(' ? "c" : ""))
               .c_str(),
-          n, "out=" + std::to_string(out) + " text=" + std::to_string(length), t, &previous);
+          n,
+          "out=" + std::to_string(out) +
+              (bRefused ? " refused" : " text=" + std::to_string(length)),
+          t, &previous);
     }
   }
 

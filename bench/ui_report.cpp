@@ -15,6 +15,9 @@
 //   counter    bb...b(a+a)[2,3]         with a counter: no counter example
 //   stars      (a+a)**...*              the deepest tree; the printed expression is three times
 //                                       longer than the text
+//   options    (a?...a?aa?...a?)*       the counter example's automaton has 2k^2 transitions for
+//                                       k options on each side: past the language tester's budget
+//                                       its line says that the search was refused
 //
 // Runs offscreen unless a display is given (QT_QPA_PLATFORM decides). An argument names one
 // family to run alone.
@@ -47,6 +50,11 @@ std::wstring Indexed(std::size_t n) { return L"a+" + std::wstring(n - 2, L'a'); 
 std::wstring Tail(std::size_t n) { return std::wstring(n - 5, L'b') + L"(a+a)"; }
 std::wstring Counter(std::size_t n) { return std::wstring(n - 10, L'b') + L"(a+a)[2,3]"; }
 std::wstring Stars(std::size_t n) { return L"(a+a)" + std::wstring(n - 5, L'*'); }
+std::wstring Options(std::size_t n) {  // k options on each side, n = 4k + 4 or a little less
+  std::wstring side;
+  for (std::size_t k = (n - 4) / 4; k > 0; --k) side += L"a?";
+  return L"(" + side + L"a" + side + L")*";
+}
 
 double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
@@ -65,7 +73,7 @@ int main(int argc, char** argv) {
 
   const Family families[] = {
       {"union", Union},     {"indexed", Indexed}, {"tail", Tail},
-      {"counter", Counter}, {"stars", Stars},
+      {"counter", Counter}, {"stars", Stars},     {"options", Options},
   };
   // From about 1000 alternatives of the union family up to the longest accepted text, doubling.
   const std::size_t sizes[] = {2343, 4687, 9374, 18749, 37499, 74999, 149999};

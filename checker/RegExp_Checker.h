@@ -622,8 +622,9 @@ class RegExp_Checker {
   // for the tree below root.
   static double CountSetRecords(const Tree_Node* root);
   // The records ParseWithGlushkovSets takes for the tree below root: linear in the tree plus one
-  // per transition of the Glushkov automaton.
-  static double CountGlushkovRecords(const Tree_Node* root);
+  // per transition of the Glushkov automaton (their number, when pTransitions is given, in
+  // *pTransitions; the edges out of the initial state are not among them).
+  static double CountGlushkovRecords(const Tree_Node* root, double* pTransitions = nullptr);
   // An upper bound of the set records ParseWithFollowAlt takes for the tree (in star normal form)
   // below root.
   static double CountFollowAltRecords(const Tree_Node* root);

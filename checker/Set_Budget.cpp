@@ -78,17 +78,17 @@ SetSizes CountNode(const Tree_Node* node, double* pTotal) {
 
 // The records ComputeGlushkovSets takes: one element per position in First and Last (moved, never
 // copied), the sentinels, and the Follow elements, one per transition. Returns the First and Last
-// sizes of the node; *pTotal gathers the records.
+// sizes of the node; *pTotal gathers the records, *pTransitions the Follow elements among them.
 struct GlushkovSizes {
   double first = 0;
   double last = 0;
 };
 
-GlushkovSizes CountGlushkovNode(const Tree_Node* node, double* pTotal) {
+GlushkovSizes CountGlushkovNode(const Tree_Node* node, double* pTotal, double* pTransitions) {
   GlushkovSizes s;
   if (!node) return s;
-  GlushkovSizes l = CountGlushkovNode(node->pLeft, pTotal);
-  GlushkovSizes r = CountGlushkovNode(node->pRight, pTotal);
+  GlushkovSizes l = CountGlushkovNode(node->pLeft, pTotal, pTransitions);
+  GlushkovSizes r = CountGlushkovNode(node->pRight, pTotal, pTransitions);
   const Node_Info* info = node->pInfo;
   *pTotal += 3;  // the sentinels of First, Last and Follow
   if (!info->bIsOp) {
@@ -107,10 +107,12 @@ GlushkovSizes CountGlushkovNode(const Tree_Node* node, double* pTotal) {
       s.first = l.first + (node->pLeft->pInfo->bNullable ? r.first : 0);
       s.last = r.last + (node->pRight->pInfo->bNullable ? l.last : 0);
       *pTotal += l.last * r.first;
+      *pTransitions += l.last * r.first;
       break;
     case '*':
       s = l;
       *pTotal += l.last * l.first;
+      *pTransitions += l.last * l.first;
       break;
     default:
       break;  // '?', '!' and counters: no sets
@@ -128,9 +130,11 @@ double RegExp_Checker::CountSetRecords(const Tree_Node* root) {
   return total;
 }
 
-double RegExp_Checker::CountGlushkovRecords(const Tree_Node* root) {
+double RegExp_Checker::CountGlushkovRecords(const Tree_Node* root, double* pTransitions) {
   double total = 0;
-  CountGlushkovNode(root, &total);
+  double transitions = 0;
+  CountGlushkovNode(root, &total, &transitions);
+  if (pTransitions) *pTransitions = transitions;
   return total;
 }
 

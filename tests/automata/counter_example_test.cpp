@@ -1,4 +1,5 @@
-// Counter-example queries on the Glushkov automaton: the branch state, path lengths and words.
+// Counter-example queries on the Glushkov automaton: the branch state, path lengths and words,
+// and the search's budget.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -129,6 +130,40 @@ TEST(CounterExample, LongChainsAreSearchedDepthFirst) {
   Built c(before.c_str());
   EXPECT_EQ(c.g.CommonPredecessor(100001, 100002), 100000);
   EXPECT_EQ(Take(c.g.WitnessWord(100000, 100002, 0)), std::string(100000, 'b') + "|a");
+}
+
+// The search counts the edges it walks: with exactly the count an unbounded search takes it
+// gives the same word, with one edge fewer it stops and gives none, and the next search starts
+// afresh.
+TEST(CounterExample, TheSearchStopsAtItsBudget) {
+  const struct {
+    const char* expr;
+    int p, q;
+  } cases[] = {
+      {"a+a", 0, 2},
+      {"x(a+ab)bc", 1, 3},
+      {"(a+a+b+c+d+e+f+g)*#", 0, 2},
+      {"(a*a*b*c*d*e*f*g*h*i*j*k*l*m*n*o*p*q*r*s*t*)*#", 1, 2},
+      {"(ab+a)*(a+b)c", 0, 3},
+  };
+  for (const auto& c : cases) {
+    Built b(c.expr);
+    const std::string word = Take(b.g.WitnessWord(c.p, c.q, 0));
+    ASSERT_NE(word, "<null>") << c.expr;
+    EXPECT_EQ(b.g.m_bSearchStopped, 0) << c.expr;
+    const std::size_t nUsed = b.g.m_nSearchUsed;
+    ASSERT_GT(nUsed, 0u) << c.expr;
+    b.g.m_nSearchBudget = nUsed;
+    EXPECT_EQ(Take(b.g.WitnessWord(c.p, c.q, 0)), word) << c.expr;
+    EXPECT_EQ(b.g.m_bSearchStopped, 0) << c.expr;
+    b.g.m_nSearchBudget = nUsed - 1;
+    EXPECT_EQ(Take(b.g.WitnessWord(c.p, c.q, 0)), "<null>") << c.expr;
+    EXPECT_EQ(b.g.m_bSearchStopped, 1) << c.expr;
+    EXPECT_EQ(b.g.m_pPathLen, nullptr) << c.expr;
+    b.g.m_nSearchBudget = nUsed;
+    EXPECT_EQ(Take(b.g.WitnessWord(c.p, c.q, 0)), word) << c.expr;
+    EXPECT_EQ(b.g.m_bSearchStopped, 0) << c.expr;
+  }
 }
 
 }  // namespace

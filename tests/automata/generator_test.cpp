@@ -1,5 +1,5 @@
-// The deterministic expression generator: its raw texts, its memo, the bound on choice lists, the
-// older generator, and automata of tens of thousands of states.
+// The deterministic expression generator: its raw texts, its memo, the bound on choice lists and
+// on the characters written, the older generator, and automata of tens of thousands of states.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -192,6 +192,55 @@ TEST(GeneratorTest, GivesUpOnceATextReachesTheGivenLength) {
     for (int i = 0; i < d.m_nMemoSize; ++i) free(d.m_ppMemo[i]);
     free(d.m_ppMemo);
     d.FreeAutomaton(a);
+  }
+}
+
+// The characters written are counted whatever the budget; a budget they stay within changes
+// nothing, and a generation that passes its budget stops at its next step as a text too long
+// would (the chain passes half its count long before its last level; the others, one character
+// at their first).
+TEST(GeneratorTest, StopsOnceItHasWrittenItsTextBudget) {
+  std::string chain;
+  for (int i = 0; i < 60; ++i) chain += std::to_string(i) + ":a" + std::to_string(i + 1) + ";";
+  chain += "60F:";
+  const struct {
+    std::string automaton;
+    std::size_t nDivisor;  // of the count, for a budget it passes before its last step
+  } cases[] = {
+      {chain, 2},
+      {"0:a1,b0;1F:a1,b0", std::size_t(-1)},
+      {"0:a1,b2;1:c3;2:d3;3:e4;4F:", std::size_t(-1)},
+  };
+  for (const auto& c : cases) {
+    const char* automaton = c.automaton.c_str();
+    std::size_t nWritten = 0;
+    std::string full;
+    for (int round = 0; round < 3; ++round) {
+      MFA_State* a = MakeAutomaton(automaton);
+      Determ_Language d;
+      d.m_ppMemo = nullptr;
+      d.m_nTextWritten = 0;
+      const std::size_t nBudgets[] = {0, nWritten, nWritten / c.nDivisor + 1};
+      d.m_nTextBudget = nBudgets[round];
+      char* text = d.CreateExpression(a, 0, 1);
+      if (round == 0) {
+        ASSERT_NE(text, nullptr) << automaton;
+        full = text;
+        nWritten = d.m_nTextWritten;
+        EXPECT_GE(nWritten, full.size()) << automaton;
+      } else if (round == 1) {
+        EXPECT_EQ(std::string(text ? text : "(null)"), full) << automaton;
+        EXPECT_EQ(d.m_nTextWritten, nWritten) << automaton;
+      } else {
+        EXPECT_EQ(text, nullptr) << automaton;
+        EXPECT_EQ(d.m_bGenFailed, 1) << automaton;
+        EXPECT_GT(d.m_nTextWritten, d.m_nTextBudget) << automaton;
+      }
+      free(text);
+      for (int i = 0; i < d.m_nMemoSize; ++i) free(d.m_ppMemo[i]);
+      free(d.m_ppMemo);
+      d.FreeAutomaton(a);
+    }
   }
 }
 

@@ -317,14 +317,15 @@ TEST(LanguageRoad, LargeCountersAndUnionsAreAnswered) {
 
 // On the nested text of (a+b)*a(a+b)[0,19] the subset construction must tell how many copies
 // were used since each a (2^20 sets); on the written one any later copy will do (a few dozen):
-// past the nested attempt's budget the tester answers on the written text.
+// the tester answers on the written text, and drops the nested one long before any budget.
 TEST(LanguageRoad, NestedUnfoldingGivesWayWhereItsAutomatonIsTooLarge) {
   Language_Tester t;
   testing::internal::CaptureStdout();
   unsigned char bEqual = t.IsLanguageEqual("(a+b)*a(a+b)[0,19]", "(a+b)*a((a+b+~))[19,19]");
   std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(bEqual, 1);
-  EXPECT_NE(printed.find("warning:the automaton is too large"), std::string::npos);
+  EXPECT_EQ(t.m_nFailure, kTesterAnswered);
+  EXPECT_EQ(printed.find("warning:the automaton is too large"), std::string::npos);
 }
 
 }  // namespace

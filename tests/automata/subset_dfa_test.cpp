@@ -1,5 +1,5 @@
-// The subset construction: node order, member sets, edge order, finality, the set helpers, and
-// the clear failure of an automaton beyond the memory budget.
+// The subset construction: node order, member sets, edge order, finality, the set helpers, the
+// clear failure of an automaton beyond the memory budget, and the build in slices.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -156,6 +156,52 @@ TEST(SubsetDfa, StateAndReadBudgetsStopTheBuild) {
     EXPECT_EQ(nodes == nullptr, c.printed[0] != 0) << c.expression;
     EXPECT_EQ(dfa.m_bTooLarge, c.printed[0] != 0) << c.expression;
   }
+}
+
+// The build in slices gives the automaton of the build in one go, whatever the slices; a budget
+// lowered between two slices fails it as BuildDFA fails, and ClearDFA ends it halfway.
+TEST(SubsetDfa, SlicedBuildIsTheWholeBuild) {
+  std::string written;
+  for (int i = 0; i < 30; ++i) written += "(a+~)";
+  for (const char* expression : {"(a+b)*a(a+b)[6,6]", "ab+ac", "~", written.c_str()}) {
+    Chain whole(expression, false);
+    for (std::size_t nSlice : {std::size_t(1), std::size_t(50), std::size_t(1000)}) {
+      Subset_DFA dfa;
+      Subset_DFA::Build_Progress progress = dfa.StartDFA(&whole.g);
+      int nSlices = 0;
+      while (progress == Subset_DFA::kDFABuilding) {
+        progress = dfa.ContinueDFA(nSlice, nSlice * 100);
+        nSlices += 1;
+      }
+      EXPECT_EQ(progress, Subset_DFA::kDFABuilt) << expression;
+      EXPECT_EQ(DfaText(dfa), DfaText(whole.dfa)) << expression << " in slices of " << nSlice;
+      EXPECT_EQ(dfa.ReadsUsed(), whole.dfa.ReadsUsed()) << expression;
+      EXPECT_EQ(dfa.MemoryUsed(), whole.dfa.MemoryUsed()) << expression;
+      if (nSlice == 1 && whole.dfa.m_nNodes > 2) {
+        EXPECT_GT(nSlices, 1) << expression;
+      }
+    }
+  }
+
+  Chain chain("(a+b)*a(a+b)[12,12]", false);
+  Subset_DFA dfa;
+  ASSERT_EQ(dfa.StartDFA(&chain.g), Subset_DFA::kDFABuilding);
+  ASSERT_EQ(dfa.ContinueDFA(100, std::size_t(-1)), Subset_DFA::kDFABuilding);
+  dfa.m_nMemoryBudget = dfa.MemoryUsed() + 1000;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(dfa.ContinueDFA(std::size_t(-1), std::size_t(-1)), Subset_DFA::kDFAFailed);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("warning:the automaton is too large"),
+            std::string::npos);
+  EXPECT_EQ(dfa.m_bTooLarge, 1);
+  EXPECT_EQ(dfa.m_pNodes, nullptr);
+  EXPECT_EQ(dfa.m_nNodes, 0);
+  EXPECT_EQ(dfa.ContinueDFA(1, 1), Subset_DFA::kDFAFailed);
+
+  Subset_DFA halfway;
+  ASSERT_EQ(halfway.StartDFA(&chain.g), Subset_DFA::kDFABuilding);
+  ASSERT_EQ(halfway.ContinueDFA(100, std::size_t(-1)), Subset_DFA::kDFABuilding);
+  halfway.ClearDFA();
+  EXPECT_EQ(halfway.m_pNodes, nullptr);
 }
 
 }  // namespace

@@ -751,25 +751,38 @@ TEST_F(ReportTest, TheConflictSymbolIsTheFirstOfSetAThatSetBHolds) {
   EXPECT_EQ(count, 11);
 }
 
-// A union of 8000 symbols under a star has a Glushkov automaton of 64 million edges: the tester
-// refuses it, and the counter-example line says so instead of staying empty.
+// The tester refuses the automaton of the counter example, and the counter-example line says so
+// instead of staying empty: a union of 8000 symbols under a star has 64 million Glushkov
+// edges, past the position sets' record budget; 1400 options on each side of a symbol under a
+// star have 4 million, past the budget of the question's work.
 TEST_F(ReportTest, ARefusedCounterExampleIsExplainedOnItsLine) {
-  std::wstring expr = L"(";
-  for (int i = 1; i < 8000; ++i) expr += L"a+";
-  expr += L"a)*";
-  Check(expr.c_str());
-  std::vector<std::wstring> lines = Lines();
-  ASSERT_GE(lines.size(), 8u);
-  EXPECT_EQ(lines[0], L"The regular expression is non-deterministic!");
-  const std::wstring kExample = L"     One counter example:";
-  std::size_t k = 0;
-  while (k < lines.size() && lines[k].compare(0, kExample.size(), kExample) != 0) ++k;
-  ASSERT_LT(k, lines.size());
-  EXPECT_EQ(lines[k], kExample +
-                          L" not found, the expression is too large to search (its position "
-                          L"sets would take more than 16777216 records).");
-  EXPECT_EQ(lines[k + 1], L"       one match of a is:a");
-  EXPECT_EQ(m_dlg->m_nExampleFailure, kTesterAnswered) << "nothing of the click is left";
+  std::wstring unionOf8000 = L"(";
+  for (int i = 1; i < 8000; ++i) unionOf8000 += L"a+";
+  unionOf8000 += L"a)*";
+  std::wstring options;
+  for (int i = 0; i < 1400; ++i) options += L"a?";
+  options = L"(" + options + L"a" + options + L")*";
+  const struct {
+    std::wstring expr;
+    const wchar_t* why;
+  } cases[] = {
+      {unionOf8000, L"its position sets would take more than 16777216 records"},
+      {options, L"its automaton would be too large for the memory budget"},
+  };
+  for (const auto& c : cases) {
+    Check(c.expr.c_str());
+    std::vector<std::wstring> lines = Lines();
+    ASSERT_GE(lines.size(), 8u) << c.why;
+    EXPECT_EQ(lines[0], L"The regular expression is non-deterministic!");
+    const std::wstring kExample = L"     One counter example:";
+    std::size_t k = 0;
+    while (k < lines.size() && lines[k].compare(0, kExample.size(), kExample) != 0) ++k;
+    ASSERT_LT(k, lines.size()) << c.why;
+    EXPECT_EQ(lines[k],
+              kExample + L" not found, the expression is too large to search (" + c.why + L").");
+    EXPECT_EQ(lines[k + 1], L"       one match of a is:a");
+    EXPECT_EQ(m_dlg->m_nExampleFailure, kTesterAnswered) << "nothing of the click is left";
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

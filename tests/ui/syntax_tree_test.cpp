@@ -356,6 +356,18 @@ TEST_F(SyntaxTreeTest, ATooLargeExpressionIsToldSo) {
             L"The expression is too large to test its language:\r\nits text is longer than "
             L"149999 characters.");
 
+  // Shown, but the automaton of a?[0,3000]a has 4.5 million Glushkov edges whichever way the
+  // counter is written out, more than the question's budget of work.
+  m_responder->Clear();
+  Show(L"a?[0,3000]a");
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Text(IDC_VERDICT), kNonDetVerdict);
+  Win().m_richGenerated.GetWindowText(generated);
+  EXPECT_EQ(generated,
+            L"The expression is too large to test its language:\r\nits automaton would be too "
+            L"large for the memory budget.");
+  EXPECT_FALSE(Shown(IDC_STATIC_GENERATED));
+
   // Once answered wrongly: the language of a[0,3000]a? is deterministic; the window shows an
   // expression of it.
   m_responder->Clear();
