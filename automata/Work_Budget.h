@@ -15,11 +15,13 @@
 //     before they start;
 //   - the generator, by the characters it writes;
 //   - the counter-example search, by the edges it walks.
-// A weight turns each unit into work, one unit being about a nanosecond of a desktop machine with
-// two cores shared with other work (the weights were measured there on the shapes that cost most
-// per unit; most of the cost is memory touched for the first time, so a busy machine is slower by
-// half again). bench_language_budgets prints the families that spend these budgets, with their
-// time and peak memory. A step that does not fit what is left is not begun, or stops where it
+// A weight turns each unit into work, one unit being about a nanosecond of a desktop machine. The
+// weights were fitted together, on the time of each question in a new process (the memory it
+// touches is new to it, as after a large question the library has handed its memory back), over
+// about sixty questions of twenty families, so that the work of every one stays between 0.85 and
+// 1.85 times its time, and checked on thirty questions of other sizes and families. Most of the
+// cost is memory touched for the first time. bench_language_budgets prints the families that spend
+// these budgets, with their time and peak memory. A step that does not fit what is left is not begun, or stops where it
 // is, and the question is refused as too large. The budget counts work, not time: the same
 // question gets the same answer or refusal on any machine and under any load.
 //
@@ -30,10 +32,10 @@
 
 #include <cstddef>
 
-// The budgets of one question: about 1.4 seconds of work, so that the question with the parses
-// that are not charged (linear in its text) and the slice that passes the budget stays within
-// two, and 900 MB of records.
-constexpr double kQuestionWork = 1.4e9;
+// The budgets of one question: 1.6 seconds of work, so that the question with the parses that are
+// not charged (linear in its text), the slice that passes the budget and a work that runs slower
+// than its weights say stays within two, and 900 MB of records.
+constexpr double kQuestionWork = 1.6e9;
 constexpr double kQuestionBytes = 900.0 * 1024 * 1024;
 
 // Weights: work per unit of each step, and bytes where a unit holds memory.
@@ -42,28 +44,28 @@ constexpr double kQuestionBytes = 900.0 * 1024 * 1024;
 // then the automaton's edge built from it, both new memory). The checker's records are freed
 // once the automaton stands; the edges stay with it, and the subset construction lays them out
 // once more in its own arrays (24 bytes each).
-constexpr double kWorkPerGlushkovRecord = 130;
-constexpr double kWorkPerTransition = 400;
+constexpr double kWorkPerGlushkovRecord = 20;
+constexpr double kWorkPerTransition = 360;
 constexpr double kCheckerBytesPerRecord = 64;
 constexpr double kBytesPerEdge = 56 + 24;
 // One member edge read by the subset construction.
-constexpr double kWorkPerMemberRead = 1.5;
+constexpr double kWorkPerMemberRead = 0.75;
 // One byte of the subset construction's records (nodes, members, edges and their index entries,
 // as the construction charges them), and beyond that one node (the sorting and hashing of its
 // member set, its edges' lookups).
-constexpr double kWorkPerSubsetByte = 4;
-constexpr double kWorkPerSubsetNode = 400;
+constexpr double kWorkPerSubsetByte = 3.9;
+constexpr double kWorkPerSubsetNode = 100;
 // One node or edge of the subset automaton handed to the minimiser (its tables, the refinement
 // and the minimal automaton's records); the bytes are the tables' own count plus the records.
-constexpr double kWorkPerMinimizedItem = 600;
+constexpr double kWorkPerMinimizedItem = 100;
 constexpr double kBytesPerMinimalItem = 40;
 // One state or edge of a minimal automaton given to the decider or to the equivalence test.
-constexpr double kWorkPerDecidedItem = 600;
-constexpr double kWorkPerComparedItem = 60;
+constexpr double kWorkPerDecidedItem = 1900;
+constexpr double kWorkPerComparedItem = 460;
 // One character written by the generator (every text and memo copy).
 constexpr double kWorkPerGeneratedChar = 2.4;
 // One edge walked by the counter-example search.
-constexpr double kWorkPerSearchedEdge = 4;
+constexpr double kWorkPerSearchedEdge = 2;
 
 // The work of a Glushkov automaton whose sets take dRecords records, dTransitions of them
 // transitions; the bytes of its checker's sets, and of the automaton itself.

@@ -114,8 +114,8 @@ TEST(LanguageBudget, PastItsBudgetEveryQuestionIsRefusedNeverAnsweredOtherwise) 
 TEST(LanguageBudget, FastGrowingFamiliesAnswerOrRefuseInWords) {
   Language_Tester t;
   testing::internal::CaptureStdout();
-  // 2 * 1400^2 transitions: the report's counter example is refused, in the window's words.
-  const std::string options = Options(1400);
+  // 2 * 2000^2 transitions: the report's counter example is refused, in the window's words.
+  const std::string options = Options(2000);
   int split = 99;
   EXPECT_EQ(Take(t.CounterExampleSplitAndWord(options.c_str(), 1, 2, 2, &split)), "(null)");
   EXPECT_EQ(t.m_nFailure, kTesterAutomatonTooLarge);
@@ -126,9 +126,9 @@ TEST(LanguageBudget, FastGrowingFamiliesAnswerOrRefuseInWords) {
   EXPECT_EQ(Take(t.CounterExampleSplitAndWord(fewer.c_str(), 1, 2, 2, &split)),
             "|" + std::string(300, 'a'));
   EXPECT_EQ(split, 0);
-  // A star over 2000 symbols: 4 million transitions.
+  // A star over 3000 symbols: 9 million transitions.
   std::string starred = "(a";
-  for (int i = 1; i < 2000; ++i) starred += "+a";
+  for (int i = 1; i < 3000; ++i) starred += "+a";
   starred += ")*";
   EXPECT_EQ(t.IsLanguageEqual("a*", starred.c_str()), 0);
   EXPECT_EQ(t.m_nFailure, kTesterAutomatonTooLarge);

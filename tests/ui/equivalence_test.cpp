@@ -94,8 +94,8 @@ TEST_F(EquivalenceTest, ARefusedExpressionIsToldApartFromAnotherLanguage) {
   EXPECT_EQ(Test(L"a*", big.c_str()),
             std::vector<CString>{L"The second expression is too large to compare: its position "
                                  L"sets would take more than 16777216 records."});
-  // 2000 symbols under a star: 4 million edges, more than the question's budget of work.
-  const std::wstring starred = StarredUnion(2000);
+  // 3000 symbols under a star: 9 million edges, more than the question's budgets.
+  const std::wstring starred = StarredUnion(3000);
   EXPECT_EQ(Test(starred.c_str(), L"a*"),
             std::vector<CString>{L"The first expression is too large to compare: its automaton "
                                  L"would be too large for the memory budget."});

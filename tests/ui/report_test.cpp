@@ -760,7 +760,7 @@ TEST_F(ReportTest, ARefusedCounterExampleIsExplainedOnItsLine) {
   for (int i = 1; i < 8000; ++i) unionOf8000 += L"a+";
   unionOf8000 += L"a)*";
   std::wstring options;
-  for (int i = 0; i < 1400; ++i) options += L"a?";
+  for (int i = 0; i < 2000; ++i) options += L"a?";
   options = L"(" + options + L"a" + options + L")*";
   const struct {
     std::wstring expr;
