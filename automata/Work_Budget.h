@@ -18,8 +18,9 @@
 // A weight turns each unit into work, one unit being about a nanosecond of a desktop machine. The
 // weights were fitted together, on the time of each question in a new process (the memory it
 // touches is new to it, as after a large question the library has handed its memory back), over
-// about sixty questions of twenty families, so that the work of every one stays between 0.85 and
-// 1.85 times its time, and checked on thirty questions of other sizes and families. Most of the
+// about sixty questions of twenty families, so that the work of nearly every one stays between
+// 0.85 and 1.85 times its time (none below 0.7), and checked on thirty questions of other sizes
+// and families. Most of the
 // cost is memory touched for the first time. bench_language_budgets prints the families that spend
 // these budgets, with their time and peak memory. A step that does not fit what is left is not begun, or stops where it
 // is, and the question is refused as too large. The budget counts work, not time: the same
@@ -32,10 +33,11 @@
 
 #include <cstddef>
 
-// The budgets of one question: 1.6 seconds of work, so that the question with the parses that are
+// The budgets of one question: 1.4 seconds of work, so that the question with the parses that are
 // not charged (linear in its text), the slice that passes the budget and a work that runs slower
-// than its weights say stays within two, and 900 MB of records.
-constexpr double kQuestionWork = 1.6e9;
+// than its weights say (the cost of a unit grows with the memory in use, and from run to run by a
+// third) stays within two, and 900 MB of records.
+constexpr double kQuestionWork = 1.4e9;
 constexpr double kQuestionBytes = 900.0 * 1024 * 1024;
 
 // Weights: work per unit of each step, and bytes where a unit holds memory.
