@@ -35,15 +35,14 @@
 #include "automata/Work_Budget.h"
 #include "checker/RegExp_Checker.h"
 
-namespace {
-
-// Why a parse of pszText gave no tree: the set budget, the text's length or the text itself.
-Tester_Failure ParseFailure(const RegExp_Checker* pChecker, const char* pszText) {
-  if (pChecker->m_bSetBudgetRefused) return kTesterSetBudget;
-  if (pChecker->m_bTooDeep) return kTesterTooDeep;
-  if (!ParserTakesLength(strlen(pszText))) return kTesterTextTooLong;
+Tester_Failure Language_Tester::ParseFailure(const RegExp_Checker& checker, const char* pszText) {
+  if (checker.m_bSetBudgetRefused) return kTesterSetBudget;
+  if (checker.m_bTooDeep) return kTesterTooDeep;
+  if (pszText != nullptr && !ParserTakesLength(strlen(pszText))) return kTesterTextTooLong;
   return kTesterNotParsed;
 }
+
+namespace {
 
 // Parses the text and prints it without counters: the written text in *ppszWritten and, when
 // pszNested is given, the nested text in *ppszNested where it differs from the written one (else
@@ -53,7 +52,8 @@ Tester_Failure UnfoldCounters(const char* pszText, char** ppszWritten, char** pp
   *ppszWritten = nullptr;
   if (ppszNested) *ppszNested = nullptr;
   std::unique_ptr<RegExp_Checker> checker(new RegExp_Checker());
-  if (!checker->ParseExpression(pszText, 0)) return ParseFailure(checker.get(), pszText);
+  if (!checker->ParseExpression(pszText, 0))
+    return Language_Tester::ParseFailure(*checker, pszText);
   char* pszWritten = checker->ExpandToPlainText(checker->m_pRoot);
   char* pszNested = ppszNested ? checker->ExpandToNestedText(checker->m_pRoot) : nullptr;
   if (!pszWritten || (pszNested && strcmp(pszNested, pszWritten) == 0)) {
@@ -78,7 +78,8 @@ struct Glushkov_Size {
 Tester_Failure CountRecords(const char* pszPlain, Glushkov_Size* pSize) {
   std::unique_ptr<RegExp_Checker> checker(new RegExp_Checker());
   *pSize = Glushkov_Size();
-  if (!checker->ParseExpression(pszPlain, 0)) return ParseFailure(checker.get(), pszPlain);
+  if (!checker->ParseExpression(pszPlain, 0))
+    return Language_Tester::ParseFailure(*checker, pszPlain);
   pSize->dRecords = RegExp_Checker::CountGlushkovRecords(checker->m_pRoot, &pSize->dTransitions);
   checker->ReleaseParse();
   return pSize->dRecords <= RegExp_Checker::kMaxSetRecords ? kTesterAnswered : kTesterSetBudget;
@@ -111,7 +112,7 @@ Tester_Failure BuildGlushkovOf(const char* pszPlain, const Glushkov_Size& size, 
   if (checker->ParseWithGlushkovSets(pszPlain))
     pGlushkov->BuildGlushkov(checker.get());
   else
-    failure = ParseFailure(checker.get(), pszPlain);
+    failure = Language_Tester::ParseFailure(*checker, pszPlain);
   checker.reset();
   pGlushkov->m_pChecker = nullptr;
   budget.Release(dCheckerBytes);

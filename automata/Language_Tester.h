@@ -26,6 +26,8 @@
 
 #include "automata/Work_Budget.h"
 
+class RegExp_Checker;
+
 // The buffer of a generated deterministic expression: texts of this many characters or more are
 // refused.
 constexpr int kGeneratedExpressionBuffer = 300000;
@@ -70,6 +72,10 @@ class Language_Tester {
   // Why such an expression is refused, in words that continue a sentence ("its position sets
   // would take more than 16777216 records"); "" for the other values. A static text.
   static const char* RefusalText(Tester_Failure nFailure);
+  // Why a parse of pszText on the checker gave no tree: one of the refusals (the set budget, the
+  // stack, the parser's length limit), or kTesterNotParsed when the text is not a correct
+  // expression (also for a null text).
+  static Tester_Failure ParseFailure(const RegExp_Checker& checker, const char* pszText);
 
   // 1 when both expressions denote the same language (also when both texts are null); 0 when
   // they do not, when exactly one text is null, when a parse fails, when the counter-free text

@@ -111,13 +111,6 @@ CString Show_SyntaxTree::TooLargeText(const wchar_t* pszTask, Tester_Failure nFa
   return text;
 }
 
-Tester_Failure Show_SyntaxTree::ParseFailure(const RegExp_Checker& checker, const char* pszText) {
-  if (checker.m_bSetBudgetRefused) return kTesterSetBudget;
-  if (checker.m_bTooDeep) return kTesterTooDeep;
-  if (pszText != nullptr && !ParserTakesLength(std::strlen(pszText))) return kTesterTextTooLong;
-  return kTesterNotParsed;
-}
-
 CString Show_SyntaxTree::ConflictTitle(const char* pszText) {
   CString title;
   if (pszText != nullptr && std::strlen(pszText) < kTitleTextLimit) {
@@ -148,7 +141,7 @@ unsigned char Show_SyntaxTree::DisplayExpression() {
   Malloc_Ptr<char> pszText(WideToNarrow(m_strExpr));
   Tree_Node* root = pszText != nullptr ? m_pChecker->ParseAndComputeSets(pszText.get()) : nullptr;
   if (root == nullptr) {
-    const Tester_Failure nFailure = ParseFailure(*m_pChecker, pszText.get());
+    const Tester_Failure nFailure = Language_Tester::ParseFailure(*m_pChecker, pszText.get());
     if (Language_Tester::IsRefusal(nFailure))
       MessageBox(TooLargeText(L"show its syntax tree", nFailure));
     else

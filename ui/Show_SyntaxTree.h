@@ -108,10 +108,6 @@ class Show_SyntaxTree : public CDialog {
   // line break where the text is shown in the narrow generated-expression pane.
   static CString TooLargeText(const wchar_t* pszTask, Tester_Failure nFailure,
                               const wchar_t* pszBreak = L" ");
-  // Why a parse of pszText on the checker gave no tree: one of the tester's refusals (the set
-  // budget, the stack, the parser's length limit), or kTesterNotParsed when the text is not a
-  // correct expression.
-  static Tester_Failure ParseFailure(const RegExp_Checker& checker, const char* pszText);
 
   // ---- selections, masks and colouring (Show_SyntaxTree_Marks.cpp) ----
   // flags[p] = 1 for every symbol position p under the node.

@@ -188,7 +188,7 @@ void Show_SyntaxTree::OnDiagnosis() {
   Malloc_Ptr<char> pszText(WideToNarrow(text));
   Tree_Node* root = pszText != nullptr ? checker->ParseWithFirstFollowLast(pszText.get()) : nullptr;
   const Tester_Failure nFailure =
-      root == nullptr ? ParseFailure(*checker, pszText.get()) : kTesterAnswered;
+      root == nullptr ? Language_Tester::ParseFailure(*checker, pszText.get()) : kTesterAnswered;
   if (Language_Tester::IsRefusal(nFailure)) {
     // The sub-expression's text, as the items print it, can pass a limit the typed text did not.
     MessageBox(TooLargeText(L"diagnose", nFailure));
