@@ -332,12 +332,15 @@ void PrintSmallFamily() {
     ck.FreeLetterArrays();
     return bDeterm;
   };
+  // Each way over the whole family in turn, so that neither disturbs the other's caches.
   RegExp_Checker reused;
   std::vector<double> reusedTimes, newTimes;
   int nDeterm = 0;
   for (const std::string& text : family) {
     nDeterm += parseAndTest(reused, text) ? 1 : 0;
     reusedTimes.push_back(MicrosecondsPerRun([&] { parseAndTest(reused, text); }));
+  }
+  for (const std::string& text : family) {
     newTimes.push_back(MicrosecondsPerRun([&] {
       RegExp_Checker* ck = new RegExp_Checker;
       parseAndTest(*ck, text);
