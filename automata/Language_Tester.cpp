@@ -175,10 +175,8 @@ Tester_Failure StepRoad(Road& road, Work_Budget& budget) {
   const std::size_t nReads = pDFA->ReadsUsed();
   const std::size_t nBytes = pDFA->MemoryUsed();
   const int nNodes = pDFA->m_nNodes;
-  std::size_t nBytesLeft = budget.UnitsLeft(kWorkPerSubsetByte);
-  if (nBytesLeft > budget.BytesLeft()) nBytesLeft = static_cast<std::size_t>(budget.BytesLeft());
   pDFA->m_nReadBudget = nReads + budget.UnitsLeft(kWorkPerMemberRead);
-  pDFA->m_nMemoryBudget = nBytes + nBytesLeft;
+  pDFA->m_nMemoryBudget = nBytes + budget.ByteUnitsLeft(kWorkPerSubsetByte);
   const Subset_DFA::Build_Progress progress = pDFA->ContinueDFA(kSliceReads, kSliceBytes);
   const double dBytes = static_cast<double>(pDFA->MemoryUsed() - nBytes);
   const double dNodes = pDFA->m_nNodes > nNodes ? pDFA->m_nNodes - nNodes : 0;
@@ -424,8 +422,7 @@ char* Language_Tester::GenerateDetermExpression(const char* text, unsigned char*
       // same (out 1, no text), only reached without building the rest.
       pDeterm->m_nGiveUpLength = kMaxExpressionLength + 1;
       // The characters it writes are work and, in the memo, memory.
-      std::size_t nTextBudget = budget.UnitsLeft(kWorkPerGeneratedChar);
-      if (nTextBudget > budget.BytesLeft()) nTextBudget = static_cast<size_t>(budget.BytesLeft());
+      const std::size_t nTextBudget = budget.ByteUnitsLeft(kWorkPerGeneratedChar);
       pDeterm->m_nTextBudget = nTextBudget > 0 ? nTextBudget : 1;
       pDeterm->m_nTextWritten = 0;
       char* pszGenerated;

@@ -20,11 +20,11 @@
 // touches is new to it, as after a large question the library has handed its memory back), over
 // about sixty questions of twenty families, so that the work of nearly every one stays between
 // 0.85 and 1.85 times its time (none below 0.7), and checked on thirty questions of other sizes
-// and families. Most of the
-// cost is memory touched for the first time. bench_language_budgets prints the families that spend
-// these budgets, with their time and peak memory. A step that does not fit what is left is not begun, or stops where it
-// is, and the question is refused as too large. The budget counts work, not time: the same
-// question gets the same answer or refusal on any machine and under any load.
+// and families. Most of the cost is memory touched for the first time. bench_language_budgets
+// prints the families that spend these budgets, with their time and peak memory. A step that does
+// not fit what is left is not begun, or stops where it is, and the question is refused as too
+// large. The budget counts work, not time: the same question gets the same answer or refusal on
+// any machine and under any load.
 //
 // The memory budget counts the bytes alive at once: a step charges what it allocates and the
 // tester hands the bytes back when it frees them.
@@ -109,6 +109,12 @@ class Work_Budget {
     if (d < 1) return 1;
     if (d > 1e18) return static_cast<std::size_t>(1e18);
     return static_cast<std::size_t>(d);
+  }
+  // The same for units that each also hold a byte (the subset construction's bytes, the
+  // generator's characters): no more than the bytes left either.
+  std::size_t ByteUnitsLeft(double dWeight) const {
+    std::size_t nUnits = UnitsLeft(dWeight);
+    return nUnits > BytesLeft() ? static_cast<std::size_t>(BytesLeft()) : nUnits;
   }
 
  private:

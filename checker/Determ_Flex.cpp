@@ -37,8 +37,8 @@
 // The test records nothing about where a clash is: the verdict is its only result. Records come
 // from the checker's pool; the caller hands every set and the tree back afterwards. Cost: one
 // pass, linear in the tree times the sizes of the sets joined; each T1 or T2 is one pass over the
-// two sets (SetsShareLetter). The recursion is as deep as the tree; the program runs with the deep
-// stack of Deep_Stack.h.
+// two sets (SetsShareLetter; T2 with bOtherPosition). The recursion is as deep as the tree; the
+// program runs with the deep stack of Deep_Stack.h.
 
 #include "checker/Checker_Internals.h"
 #include "checker/Counter_Rules.h"
@@ -50,17 +50,6 @@ namespace {
 // Set moves and clash tests on the checker's slots.
 struct FlexSets {
   RegExp_Checker& ck;
-
-  // T1: an element of scanned has a letter of marked.
-  bool LettersClash(Pos_Set marked, Pos_Set scanned) {
-    return ck.SetsShareLetter(marked, scanned, false, nullptr);
-  }
-
-  // T2 for an iteration over a body: FollowLast(body) holds a letter that First(body) holds at
-  // another position.
-  bool PositionsClash(Pos_Set first, Pos_Set followLast) {
-    return ck.SetsShareLetter(first, followLast, true, nullptr);
-  }
 
   // Appends a copy of the elements of set at the end of head.
   void AppendCopy(Pos_Set head, Pos_Set set) {
@@ -140,7 +129,7 @@ struct FlexStep {
 
     // Neither First set holds a letter twice (each passed its own joins), so the joined set
     // repeats a letter exactly when the two share one.
-    bool bClash = HasElements(*firstR) && s.LettersClash(*firstL, *firstR);
+    bool bClash = HasElements(*firstR) && ck.SetsShareLetter(*firstL, *firstR);
     PutSet(ck, first, ck.TakeInfo());
     MoveSet(ck, *first, firstL);
     MoveSet(ck, *first, firstR);
@@ -172,7 +161,7 @@ struct FlexStep {
     Pos_Set* firstR = FirstOf(R);
     Pos_Set* followR = FollowLastOf(R);
 
-    if (HasElements(*firstR) && HasElements(*followL) && s.LettersClash(*firstR, *followL))
+    if (HasElements(*firstR) && HasElements(*followL) && ck.SetsShareLetter(*firstR, *followL))
       return false;
 
     // FollowLast(e1 e2): FollowLast(e2), then, when e2 is nullable, FollowLast(e1) and a copy
@@ -190,7 +179,7 @@ struct FlexStep {
     // in its slot.
     PutSet(ck, first, ck.TakeInfo());
     if (bLeftNullable && HasElements(*firstR)) {
-      bool bClash = s.LettersClash(*firstL, *firstR);
+      bool bClash = ck.SetsShareLetter(*firstL, *firstR);
       MoveSet(ck, *first, firstL);
       MoveSet(ck, *first, firstR);
       if (bClash) return false;
@@ -206,7 +195,8 @@ struct FlexStep {
   bool Star(double* pFlexOut) {
     if (!ck.CheckDetermFlex(node->pLeft, -1.0, pFlexOut)) return false;
     *pFlexOut = -1.0;
-    if (HasElements(*firstL) && HasElements(*followL) && s.PositionsClash(*firstL, *followL))
+    if (HasElements(*firstL) && HasElements(*followL) &&
+        ck.SetsShareLetter(*firstL, *followL, true))
       return false;
     s.IterFollowLast(followLast, followL, *firstL, true);
     MoveSetUp(ck, first, firstL);
@@ -238,12 +228,12 @@ struct FlexStep {
     double nReturnFlexLeft = -1.0;
     if (!ck.CheckDetermFlex(node->pLeft, CounterBodyFactor(c, dFactor), &nReturnFlexLeft))
       return false;
-    // The flag is only ever set here.
+    // The flag is set, never cleared (ComputeFlex may have set it on the same tree).
     if (CounterRepeats(c, dFactor, nReturnFlexLeft)) info->bRepeat = 1;
     *pFlexOut = CounterFlex(c, nReturnFlexLeft);
     bool bBodyRepeats = CounterIterates(c);
     if (bBodyRepeats && HasElements(*firstL) && HasElements(*followL) &&
-        s.PositionsClash(*firstL, *followL))
+        ck.SetsShareLetter(*firstL, *followL, true))
       return false;
     s.IterFollowLast(followLast, followL, *firstL, info->bRepeat != 0);
     MoveSetUp(ck, first, firstL);

@@ -150,11 +150,6 @@ class NoCountingWalk {
     if (n >= 0 && n < m_ck.m_nVerifiedSize) m_ck.m_pVerified[n] = bSafe;
   }
 
-  // ---- the letter clash of two sets, recording nothing ----
-  bool LettersMeet(Pos_Set marked, Pos_Set scanned) {
-    return m_ck.SetsShareLetter(marked, scanned, false, nullptr);
-  }
-
   RegExp_Checker& m_ck;
   int m_nMode;
   // Mode 3: the stars whose text passed the table test, with the length of that text.
@@ -241,7 +236,7 @@ bool NoCountingWalk::Union(Tree_Node* node, Tree_Node* L, Tree_Node* R) {
 
   // Neither First set holds a letter twice (each passed its own joins), so the joined set
   // repeats a letter exactly when the two share one.
-  bool bClash = HasElements(First(R)) && LettersMeet(First(L), First(R));
+  bool bClash = HasElements(First(R)) && m_ck.SetsShareLetter(First(L), First(R));
   Pos_Set firstL = Take(m_ck.m_pFirst, L);
   Pos_Set firstR = Take(m_ck.m_pFirst, R);
   Store(m_ck.m_pFirst, node, Join(firstL, firstR));
@@ -256,7 +251,8 @@ bool NoCountingWalk::Union(Tree_Node* node, Tree_Node* L, Tree_Node* R) {
 bool NoCountingWalk::Concat(Tree_Node* node, Tree_Node* L, Tree_Node* R) {
   bool bLeftNullable = L->pInfo->bNullable != 0;
   bool bRightNullable = R->pInfo->bNullable != 0;
-  if (HasElements(First(R)) && HasElements(FollowLast(L)) && LettersMeet(First(R), FollowLast(L)))
+  if (HasElements(First(R)) && HasElements(FollowLast(L)) &&
+      m_ck.SetsShareLetter(First(R), FollowLast(L)))
     return Conflict(node);
 
   if (m_nMode == kNoCountingRule) {
@@ -295,7 +291,7 @@ bool NoCountingWalk::Concat(Tree_Node* node, Tree_Node* L, Tree_Node* R) {
 
   // First: First(L), and when L may be empty also First(R).
   if (bLeftNullable && HasElements(First(R))) {
-    bool bClash = LettersMeet(First(L), First(R));
+    bool bClash = m_ck.SetsShareLetter(First(L), First(R));
     if (StarMode() && bClash) return Conflict(node);
     Pos_Set firstL = Take(m_ck.m_pFirst, L);
     Store(m_ck.m_pFirst, node, Join(firstL, Take(m_ck.m_pFirst, R)));
@@ -334,8 +330,8 @@ bool NoCountingWalk::StarRule(Tree_Node* node, Tree_Node* body) {
   if (!HasElements(first) || !HasElements(followLast)) return true;
 
   // Mode 2: a letter of FollowLast(body) that First(body) holds at another position.
-  if (m_nMode == 2) return !m_ck.SetsShareLetter(first, followLast, true, nullptr);
-  if (!LettersMeet(first, followLast)) return true;
+  if (m_nMode == 2) return !m_ck.SetsShareLetter(first, followLast, true);
+  if (!m_ck.SetsShareLetter(first, followLast)) return true;
   // Mode 0 refuses any shared letter; in mode 3 the star's own text decides.
   return m_nMode == 0 ? false : StarText(node, body);
 }

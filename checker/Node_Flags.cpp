@@ -95,7 +95,7 @@ double RegExp_Checker::ComputeFlex(Tree_Node* node, double dFactor) {
       ComputeFlex(L, CounterBodyFactor(c, dFactor));
       double fE = L ? L->pInfo->dFlex : 1.0;
       flex = CounterFlex(c, fE);
-      // The flag is only ever set here.
+      // The flag is set, never cleared.
       if (CounterRepeats(c, dFactor, fE)) info->bRepeat = 1;
       break;
     }

@@ -34,9 +34,6 @@
 
 namespace {
 
-// The longest text the parser accepts.
-constexpr std::size_t kMaxPlainLength = kMaxExpressionLength;
-
 bool IsUnion(const Tree_Node* node) { return node && node->pInfo->cSymbol == '+'; }
 
 // Copy counts of a counter node, as doubles (they may be huge), from its reading
@@ -123,14 +120,14 @@ std::size_t PlainTextLength(Tree_Node* node, bool bNested) {
                      (c.bStarred ? static_cast<double>(e + 3) : 0.0);
       // Nested, a union operand is parenthesised once more in every optional copy but the last.
       if (bNested && IsUnion(node->pLeft) && c.dOptional > 1.0) total += 2.0 * (c.dOptional - 1.0);
-      if (total > static_cast<double>(kMaxPlainLength)) return kPlainTextTooLong;
+      if (total > static_cast<double>(kMaxExpressionLength)) return kPlainTextTooLong;
       len = static_cast<std::size_t>(total);
       break;
     }
     default:
       return kPlainTextTooLong;
   }
-  return len > kMaxPlainLength ? kPlainTextTooLong : len;
+  return len > kMaxExpressionLength ? kPlainTextTooLong : len;
 }
 
 char* WritePlainText(Tree_Node* node, char* out, bool bNested);

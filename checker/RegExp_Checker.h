@@ -337,7 +337,8 @@ class RegExp_Checker {
   // their positions. A missing set, or a letter outside the current parse, never clashes;
   // elements of `marked` without a symbol are passed over. One pass over each set, through the
   // generation stamps of m_pCommonStamp (raised also when a set is missing).
-  bool SetsShareLetter(Pos_Set marked, Pos_Set scanned, bool bOtherPosition, int* pnPos);
+  bool SetsShareLetter(Pos_Set marked, Pos_Set scanned, bool bOtherPosition = false,
+                       int* pnPos = nullptr);
   // True when the two sets share a letter, at whatever positions; records the smaller position of
   // the clash in m_nConflictPos1 (SetsShareLetter(a, b, false, &m_nConflictPos1)).
   bool HasCommonLetter(Pos_Set a, Pos_Set b);

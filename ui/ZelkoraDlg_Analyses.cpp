@@ -50,9 +50,6 @@ Pos_Set SlotOf(Pos_Set* sets, const Tree_Node* node) {
   return sets != nullptr ? sets[node->pInfo->nNodeNum] : nullptr;
 }
 
-// A text passes the parser when twice its length plus one stays below its buffer.
-bool ParserTakes(const char* text) { return ParserTakesLength(std::strlen(text)); }
-
 // Writes a diagnosis into the record (all four values -1 first); no record, nothing written.
 void WriteConflictRecord(int* pRec, int nLeft, int nRight, int nKind1, int nKind2) {
   if (pRec == nullptr) return;
@@ -67,7 +64,7 @@ void WriteConflictRecord(int* pRec, int nLeft, int nRight, int nKind1, int nKind
 // checker, which is handed back empty afterwards.
 bool StarPassesTableTest(RegExp_Checker* pStarChecker, Tree_Node* node, RegExp_Checker* checker) {
   Malloc_Ptr<char> pszText(checker->ExprToString(node));
-  if (pszText == nullptr || !ParserTakes(pszText.get())) {
+  if (pszText == nullptr || !ParserTakesLength(std::strlen(pszText.get()))) {
     // No text the table test could read: the star is not re-examined.
     return true;
   }

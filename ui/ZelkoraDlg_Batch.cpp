@@ -140,12 +140,16 @@ void CMyZelkoraDlg::OnBnClickedTestBatch() {
     Tree_Node* root = text ? pChecker->ParseExpression(text.get(), 1) : nullptr;
     if (!root) {
       // Pass 2 gave this line the verdict 0; no message for it.
-      if (text && !ParserTakesLength(std::strlen(text.get())))
-        ++nTooLong;
-      else if (pChecker->m_bTooDeep)
-        ++nTooDeep;
-      else
-        ++nFailed;
+      switch (text ? Language_Tester::ParseFailure(*pChecker, text.get()) : kTesterNotParsed) {
+        case kTesterTextTooLong:
+          ++nTooLong;
+          break;
+        case kTesterTooDeep:
+          ++nTooDeep;
+          break;
+        default:
+          ++nFailed;
+      }
     } else {
       const bool bIsDeterm = pChecker->CheckDetermCounting(root, 0, 1.0, &dReturn, 0, 1);
       if ((bIsDeterm ? 1 : 0) != verdicts[i]) MessageBox(str);

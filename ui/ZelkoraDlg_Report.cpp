@@ -189,28 +189,27 @@ void CMyZelkoraDlg::OnBnClickedCheckDeterminism() {
   double dReturn = -1.0;
 
   Tree_Node* root = pszText != nullptr ? pChecker->ParseExpression(pszText.get(), 0) : nullptr;
-  if (root == nullptr && pChecker->m_bTooDeep) {
-    // Not a verdict: the program's stack is too small for the walks over this expression.
-    CString text;
-    text.Format(
-        L" The expression is nested deeper than this program's stack allows (%d levels).\r\n"
-        L" Start the program with a larger stack limit to check it. ",
-        DeepestWalkLevels());
-    m_richResult.SetWindowText(text);
-    return;
-  }
-  if (root == nullptr && pszText != nullptr && !ParserTakesLength(std::strlen(pszText.get()))) {
-    // Not a verdict either: the text is longer than the parser takes.
-    CString text;
-    text.Format(
-        L" The expression is too long (%zu characters).\r\n"
-        L" An expression may have at most %zu characters. ",
-        std::strlen(pszText.get()), kMaxExpressionLength);
-    m_richResult.SetWindowText(text);
-    return;
-  }
   if (root == nullptr) {
-    m_richResult.SetWindowText(L" This is not a correct regular expression\xFF01 ");
+    CString text;
+    switch (Language_Tester::ParseFailure(*pChecker, pszText.get())) {
+      case kTesterTooDeep:
+        // Not a verdict: the program's stack is too small for the walks over this expression.
+        text.Format(
+            L" The expression is nested deeper than this program's stack allows (%d levels).\r\n"
+            L" Start the program with a larger stack limit to check it. ",
+            DeepestWalkLevels());
+        break;
+      case kTesterTextTooLong:
+        // Not a verdict either: the text is longer than the parser takes.
+        text.Format(
+            L" The expression is too long (%zu characters).\r\n"
+            L" An expression may have at most %zu characters. ",
+            std::strlen(pszText.get()), kMaxExpressionLength);
+        break;
+      default:
+        text = L" This is not a correct regular expression\xFF01 ";
+    }
+    m_richResult.SetWindowText(text);
     return;
   }
 
