@@ -56,8 +56,12 @@ bool RecordsFitBudget(RegExp_Checker& ck, double dRecords);
 Pos_Set MakeSetOrNull(RegExp_Checker& ck, Node_Info* chain);
 // A fresh set holding one element for a symbol leaf.
 Pos_Set LeafSet(RegExp_Checker& ck, Tree_Node* leaf);
-// Stores a set in a slot; a different set the slot held goes back to the pool first.
-void PutSet(RegExp_Checker& ck, Pos_Set* slot, Pos_Set set);
+// Stores a set in a slot; a different set the slot held goes back to the pool first. Inline: every
+// node of every walk stores its sets through it.
+inline void PutSet(RegExp_Checker& ck, Pos_Set* slot, Pos_Set set) {
+  if (*slot != nullptr && *slot != set) ck.FreeSet(*slot);
+  *slot = set;
+}
 // Appends the elements of the set in *from at the end of head (a sentinel), hands the moved
 // set's sentinel back to the pool and empties the slot; an empty slot adds nothing.
 void MoveSet(RegExp_Checker& ck, Pos_Set head, Pos_Set* from);

@@ -249,18 +249,6 @@ RegExp_Checker::~RegExp_Checker() {
 // ---------------------------------------------------------------------------------------------
 // Taking records
 
-Node_Info* RegExp_Checker::TakeInfo() {
-  Node_Info* rec = m_pFreeInfo;
-  if (rec)
-    m_pFreeInfo = rec->pNext;
-  else if (m_pFreshInfo != m_pFreshInfoEnd)
-    rec = m_pFreshInfo++;
-  else
-    return NewInfoBlock();
-  std::memset(rec, 0, sizeof(Node_Info));
-  return rec;
-}
-
 Node_Info* RegExp_Checker::NewInfoBlock() {
   Node_Info* block = static_cast<Node_Info*>(CheckedMalloc(sizeof(Node_Info) * kPoolRefill));
   for (int i = 1; i + 1 < kPoolRefill; ++i) block[i].pNext = &block[i + 1];
@@ -271,19 +259,7 @@ Node_Info* RegExp_Checker::NewInfoBlock() {
   return &block[0];
 }
 
-Tree_Node* RegExp_Checker::NewTreeNode() {
-  Tree_Node* node = m_pFreeNodes;
-  if (node) {
-    m_pFreeNodes = node->pLink;
-    node->pLeft = node->pRight = node->pLink = nullptr;
-    if (node->pInfo) std::memset(node->pInfo, 0, sizeof(Node_Info));
-    return node;
-  }
-  if (m_pFreshNodes != m_pFreshNodesEnd) {
-    node = m_pFreshNodes++;
-    std::memset(node, 0, sizeof(Tree_Node));
-    return node;
-  }
+Tree_Node* RegExp_Checker::NewTreeNodeBlock() {
   Tree_Node* block = static_cast<Tree_Node*>(CheckedCalloc(kPoolRefill, sizeof(Tree_Node)));
   for (int i = 1; i + 1 < kPoolRefill; ++i) block[i].pLink = &block[i + 1];
   m_pFreeNodes = &block[1];
@@ -339,15 +315,6 @@ void RegExp_Checker::FreeTreeNode(Tree_Node* node) {
   if (!node) return;
   node->pLink = m_pFreeNodes;
   m_pFreeNodes = node;
-}
-
-void RegExp_Checker::FreeSet(Pos_Set set) {
-  if (!set) return;
-  if (set->pNext)
-    set->pTail->pNext = m_pFreeInfo;
-  else
-    set->pNext = m_pFreeInfo;
-  m_pFreeInfo = set;
 }
 
 void RegExp_Checker::FreeInfo(Node_Info* rec) {

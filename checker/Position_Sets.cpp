@@ -202,11 +202,6 @@ void SetSlot(RegExp_Checker& ck, Pos_Set* slots, Tree_Node* node, Pos_Set set) {
     ck.FreeSet(set);
 }
 
-void PutSet(RegExp_Checker& ck, Pos_Set* slot, Pos_Set set) {
-  if (*slot != nullptr && *slot != set) ck.FreeSet(*slot);
-  *slot = set;
-}
-
 void MoveSet(RegExp_Checker& ck, Pos_Set head, Pos_Set* from) {
   Pos_Set set = *from;
   if (set == nullptr) return;

@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 // ---------------------------------------------------------------------------------------------
 // Records
@@ -210,6 +211,9 @@ class RegExp_Checker {
   // node from a fresh refill block has a null pInfo (give it one with TakeInfo). The node belongs
   // to the pool; hand it back with FreeTree or FreeTreeNode.
   Tree_Node* NewTreeNode();
+  // Allocates a refill block of 256 tree nodes, puts nodes 2..256 on the free list and returns
+  // the first, cleared (NewTreeNode's way when the pool is empty).
+  Tree_Node* NewTreeNodeBlock();
   // Takes a cell with both words cleared; it belongs to the pool.
   Pool_Cell* NewCell8();
 
@@ -668,5 +672,45 @@ class RegExp_Checker {
   // too long for the parser.
   char* ExpandToNestedText(Tree_Node* node);
 };
+
+// The pools' everyday steps are inline: every parse takes a node and a record for each node of
+// its tree, and every walk hands its sets back one slot at a time. The refills stay in
+// Checker_Pools.cpp.
+inline Node_Info* RegExp_Checker::TakeInfo() {
+  Node_Info* rec = m_pFreeInfo;
+  if (rec)
+    m_pFreeInfo = rec->pNext;
+  else if (m_pFreshInfo != m_pFreshInfoEnd)
+    rec = m_pFreshInfo++;
+  else
+    return NewInfoBlock();
+  std::memset(rec, 0, sizeof(Node_Info));
+  return rec;
+}
+
+inline Tree_Node* RegExp_Checker::NewTreeNode() {
+  Tree_Node* node = m_pFreeNodes;
+  if (node) {
+    m_pFreeNodes = node->pLink;
+    node->pLeft = node->pRight = node->pLink = nullptr;
+    if (node->pInfo) std::memset(node->pInfo, 0, sizeof(Node_Info));
+    return node;
+  }
+  if (m_pFreshNodes != m_pFreshNodesEnd) {
+    node = m_pFreshNodes++;
+    std::memset(node, 0, sizeof(Tree_Node));
+    return node;
+  }
+  return NewTreeNodeBlock();
+}
+
+inline void RegExp_Checker::FreeSet(Pos_Set set) {
+  if (!set) return;
+  if (set->pNext)
+    set->pTail->pNext = m_pFreeInfo;
+  else
+    set->pNext = m_pFreeInfo;
+  m_pFreeInfo = set;
+}
 
 #endif
